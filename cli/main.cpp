@@ -1,0 +1,63 @@
+#include "cli/Command.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace ZarvicCli {
+
+namespace {
+std::vector<Command>& Registry()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
+void Print_Help(std::ostream& out)
+{
+    out << "usage: zarvic COMMAND [options]\n"
+           "       zarvic --help | --version\n\n"
+           "Turns a triangle mesh, seen from a camera and a light, into a zarvic image.\n\n"
+           "commands:\n";
+    std::vector<Command> sorted = Registry();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const Command& c : sorted)
+        out << "  " << c.synopsis << "\n";
+    out << "\nExit status: 0 done, 1 the work or an output failed, 2 bad usage or input.\n";
+}
+} // namespace
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+Command_Registration::Command_Registration(Command command)
+{
+    Registry().push_back(std::move(command));
+}
+
+int Usage_Error(const std::string& message)
+{
+    std::cerr << "zarvic: " << message << "\n";
+    return EXIT_USAGE;
+}
+
+} // namespace ZarvicCli
+
+int main(int argc, char** argv)
+{
+    using namespace ZarvicCli;
+    if (argc < 2)
+        return Usage_Error("missing command (try 'zarvic --help')");
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        Print_Help(std::cout);
+        return EXIT_DONE;
+    }
+    if (first == "--version") {
+        std::cout << "zarvic " << ZARVIC_VERSION << "\n";
+        return EXIT_DONE;
+    }
+    for (const Command& c : Commands())
+        if (c.name == first)
+            return c.run(Args(argv + 2, argv + argc));
+    return Usage_Error("unknown command '" + first + "' (try 'zarvic --help')");
+}
