@@ -1,0 +1,149 @@
+#include "utils/QVCOffscreenContext.h"
+
+#include <GL/glew.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+namespace QVUtils {
+
+namespace {
+
+EGLDisplay Surfaceless_Display()
+{
+    auto get_platform_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (get_platform_display) {
+        EGLDisplay d = get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
+                                            nullptr);
+        if (d != EGL_NO_DISPLAY)
+            return d;
+    }
+    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+} // namespace
+
+QVCOffscreenContext::~QVCOffscreenContext() { Destroy(); }
+
+bool QVCOffscreenContext::Fail(const std::string& message)
+{
+    m_Error = message;
+    Destroy();
+    return false;
+}
+
+bool QVCOffscreenContext::Create(int width, int height)
+{
+    Destroy();
+    if (width <= 0 || height <= 0)
+        return Fail("invalid framebuffer size");
+    if (!Create_Context())
+        return false;
+    // Under EGL, GLEW reports "no GLX display" (4) although it has loaded every entry point.
+    glewExperimental = GL_TRUE;
+    GLenum glew = glewInit();
+    if (glew != GLEW_OK && glew != 4)
+        return Fail("glewInit failed");
+    if (!GLEW_VERSION_3_0 && !GLEW_ARB_framebuffer_object)
+        return Fail("the OpenGL driver offers no framebuffer objects");
+    return Resize(width, height);
+}
+
+bool QVCOffscreenContext::Create_Context()
+{
+    EGLDisplay display = Surfaceless_Display();
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+        return Fail("no EGL display");
+    m_Display = display;
+    if (!eglBindAPI(EGL_OPENGL_API))
+        return Fail("EGL offers no desktop OpenGL");
+
+    // Surfaceless displays offer pbuffer configurations only (the default asks for windows).
+    const EGLint config_attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, config_attribs, &config, 1, &count) || count < 1)
+        return Fail("no EGL configuration for OpenGL");
+
+    const EGLint context_attribs[] = {
+        EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+        EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attribs);
+    if (context == EGL_NO_CONTEXT)
+        return Fail("cannot create an OpenGL compatibility context");
+    m_Context = context;
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+        return Fail("cannot make the OpenGL context current");
+    return true;
+}
+
+bool QVCOffscreenContext::Make_Current()
+{
+    if (!m_Context)
+        return false;
+    if (!eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context))
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    return true;
+}
+
+bool QVCOffscreenContext::Resize(int width, int height)
+{
+    if (!m_Context || width <= 0 || height <= 0)
+        return false;
+    Delete_Framebuffer();
+    m_Width = width;
+    m_Height = height;
+    if (!Create_Framebuffer())
+        return Fail("incomplete framebuffer");
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+bool QVCOffscreenContext::Create_Framebuffer()
+{
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glGenRenderbuffers(1, &m_ColorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_Width, m_Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              m_ColorBuffer);
+    glGenRenderbuffers(1, &m_DepthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_Width, m_Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              m_DepthStencilBuffer);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void QVCOffscreenContext::Delete_Framebuffer()
+{
+    if (m_Framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_ColorBuffer);
+        glDeleteRenderbuffers(1, &m_DepthStencilBuffer);
+    }
+    m_Framebuffer = m_ColorBuffer = m_DepthStencilBuffer = 0;
+}
+
+void QVCOffscreenContext::Destroy()
+{
+    if (m_Context) {
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
+        Delete_Framebuffer();
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_Display, m_Context);
+    }
+    // The display stays initialised: EGL shares it per process and other contexts may use it.
+    m_Context = nullptr;
+    m_Display = nullptr;
+    m_Framebuffer = m_ColorBuffer = m_DepthStencilBuffer = 0;
+    m_Width = m_Height = 0;
+}
+
+} // namespace QVUtils
