@@ -1,4 +1,6 @@
 #pragma once
+// Working rules for everyone changing this code: CONTRIBUTING.md (original work only, lean
+// honest tests, commit only your own paths).
 
 #include <string>
 #include <vector>
