@@ -1,0 +1,140 @@
+#include "app/panel/QVCCamera.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace QVOGLPanel {
+
+using QVUtils::Matrix4d;
+using QVUtils::Quaterniond;
+using QVUtils::Vec3d;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Matrix4d Look_At_Matrix(const Vec3d& eye, const Vec3d& center, const Vec3d& up)
+{
+    Vec3d f = (center - eye).Normalized();
+    Vec3d s = f.Cross(up).Normalized();
+    Vec3d u = s.Cross(f);
+    Matrix4d m;
+    m(0, 0) = s.x;  m(0, 1) = s.y;  m(0, 2) = s.z;
+    m(1, 0) = u.x;  m(1, 1) = u.y;  m(1, 2) = u.z;
+    m(2, 0) = -f.x; m(2, 1) = -f.y; m(2, 2) = -f.z;
+    return m * Matrix4d::Translation(-eye);
+}
+
+} // namespace
+
+QVCCamera QVCCamera::Default_Model_Camera()
+{
+    QVCCamera camera;
+    // A unit box centred at (0, 0.5, 0) fills about 70 % of a 45-degree view from here.
+    camera.Look_At(0, 0.5, 2.2, 0, 0.5, 0, 0, 1, 0);
+    return camera;
+}
+
+void QVCCamera::Look_At(double ex, double ey, double ez, double cx, double cy, double cz,
+                        double ux, double uy, double uz)
+{
+    m_Eye = Vec3d(ex, ey, ez);
+    m_Center = Vec3d(cx, cy, cz);
+    m_Up = Vec3d(ux, uy, uz);
+}
+
+void QVCCamera::Orbit(double yaw_degrees, double pitch_degrees)
+{
+    Vec3d offset = m_Eye - m_Center;
+    Vec3d up = m_Up.Normalized();
+    Quaterniond yaw(up, yaw_degrees * kPi / 180.0);
+    offset = yaw.Rotate(offset);
+    Vec3d side = offset.Cross(up).Normalized(); // points to the camera's left after yaw
+    Quaterniond pitch(side, pitch_degrees * kPi / 180.0);
+    m_Eye = m_Center + pitch.Rotate(offset);
+    m_Up = pitch.Rotate(up);
+}
+
+void QVCCamera::Rotate(double dx, double dy, const QVCTrackballProp& trackball)
+{
+    double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0 || trackball.Delta_Res <= 0.0)
+        return;
+    // The drag turns the scene about the view-space axis perpendicular to it; express that
+    // axis in the scene's frame before composing with the current rotation.
+    Matrix4d view = Look_At_Matrix(m_Eye, m_Center, m_Up);
+    Vec3d axis_view(-dy, dx, 0.0);
+    Vec3d axis_world = view.Transposed().Transform_Vector(axis_view);
+    Quaterniond turn(axis_world, length / trackball.Delta_Res * kPi);
+    m_Rotation = turn * m_Rotation;
+}
+
+void QVCCamera::Move(double dx, double dy, const QVCTrackballProp& trackball)
+{
+    if (trackball.Move_Res <= 0.0)
+        return;
+    m_PanX += dx / trackball.Move_Res;
+    m_PanY += dy / trackball.Move_Res;
+}
+
+void QVCCamera::Zoom(double dy, const QVCTrackballProp& trackball)
+{
+    if (trackball.Zoom_Res <= 0.0)
+        return;
+    m_Zoom = std::clamp(m_Zoom * std::pow(2.0, dy / trackball.Zoom_Res), 1e-4, 1e4);
+}
+
+Matrix4d QVCCamera::Projection_Matrix(int width, int height, const QVCCameraProp& prop) const
+{
+    const double aspect = height > 0 ? static_cast<double>(width) / height : 1.0;
+    const double zoom = prop.Zoom > 0.0 ? prop.Zoom : 1.0;
+    const double top_at_near = prop.Near * std::tan(prop.Fov * kPi / 360.0) / zoom;
+    Matrix4d p;
+    if (prop.Type == 1) {
+        // Orthographic with the extent the perspective view has at the look-at centre.
+        double distance = (m_Center - m_Eye).Length();
+        double top = distance * std::tan(prop.Fov * kPi / 360.0) / zoom;
+        double right = top * aspect;
+        p(0, 0) = 1.0 / right;
+        p(1, 1) = 1.0 / top;
+        p(2, 2) = -2.0 / (prop.Far - prop.Near);
+        p(2, 3) = -(prop.Far + prop.Near) / (prop.Far - prop.Near);
+        return p;
+    }
+    const double right = top_at_near * aspect;
+    p(0, 0) = prop.Near / right;
+    p(1, 1) = prop.Near / top_at_near;
+    p(2, 2) = -(prop.Far + prop.Near) / (prop.Far - prop.Near);
+    p(2, 3) = -2.0 * prop.Far * prop.Near / (prop.Far - prop.Near);
+    p(3, 2) = -1.0;
+    p(3, 3) = 0.0;
+    return p;
+}
+
+Matrix4d QVCCamera::Modelview_Matrix() const
+{
+    return Matrix4d::Translation(Vec3d(m_PanX, m_PanY, 0.0)) *
+           Look_At_Matrix(m_Eye, m_Center, m_Up) * Matrix4d::Translation(m_Center) *
+           Matrix4d::Scaling(m_Zoom) * m_Rotation.To_Matrix() *
+           Matrix4d::Translation(-m_Center);
+}
+
+void QVCCamera::Apply(int width, int height, const QVCCameraProp& prop) const
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(Projection_Matrix(width, height, prop).Data());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(Modelview_Matrix().Data());
+}
+
+bool QVCCamera::operator==(const QVCCamera& o) const
+{
+    return m_Eye == o.m_Eye && m_Center == o.m_Center && m_Up == o.m_Up &&
+           m_Rotation.W() == o.m_Rotation.W() && m_Rotation.X() == o.m_Rotation.X() &&
+           m_Rotation.Y() == o.m_Rotation.Y() && m_Rotation.Z() == o.m_Rotation.Z() &&
+           m_PanX == o.m_PanX && m_PanY == o.m_PanY && m_Zoom == o.m_Zoom;
+}
+
+} // namespace QVOGLPanel

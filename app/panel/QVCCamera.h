@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/panel/QVOGLPanelProps.h"
+#include "utils/MathTypes.h"
+
+#include <string>
+
+namespace QVOGLPanel {
+
+// The camera of a GL panel: a look-at frame plus the trackball state (rotation of the scene
+// about the look-at centre, panning in view units and zoom). Both panels, the window's and
+// the offscreen one, share this model, so a ".view" file means the same view everywhere.
+class QVCCamera {
+public:
+    using Vec3d = QVUtils::Vec3d;
+    using Matrix4d = QVUtils::Matrix4d;
+    using Quaterniond = QVUtils::Quaterniond;
+
+    // Frames a model loaded with the image options (centred, largest side 1, resting on
+    // y = 0) from the front, with a margin.
+    static QVCCamera Default_Model_Camera();
+
+    void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
+                 double uy, double uz);
+    // Moves the eye around the centre: yaw about the up axis, pitch about the side axis
+    // (degrees; positive yaw to the camera's right, positive pitch upwards).
+    void Orbit(double yaw_degrees, double pitch_degrees);
+
+    // Trackball actions from mouse deltas in pixels (x right, y up).
+    void Rotate(double dx, double dy, const QVCTrackballProp& trackball);
+    void Move(double dx, double dy, const QVCTrackballProp& trackball);
+    void Zoom(double dy, const QVCTrackballProp& trackball);
+
+    Matrix4d Projection_Matrix(int width, int height, const QVCCameraProp& prop) const;
+    Matrix4d Modelview_Matrix() const;
+    // Loads both matrices into the current OpenGL context.
+    void Apply(int width, int height, const QVCCameraProp& prop) const;
+
+    const Vec3d& Eye() const { return m_Eye; }
+    const Vec3d& Center() const { return m_Center; }
+    const Vec3d& Up() const { return m_Up; }
+    const Quaterniond& Rotation() const { return m_Rotation; }
+    double Pan_X() const { return m_PanX; }
+    double Pan_Y() const { return m_PanY; }
+    double Zoom_Factor() const { return m_Zoom; }
+
+    void set_Rotation(const Quaterniond& q) { m_Rotation = q; }
+    void set_Pan(double x, double y) { m_PanX = x; m_PanY = y; }
+    void set_Zoom_Factor(double z) { m_Zoom = z; }
+
+    bool operator==(const QVCCamera& o) const;
+
+private:
+    Vec3d m_Eye{0, 0, 1};
+    Vec3d m_Center{0, 0, 0};
+    Vec3d m_Up{0, 1, 0};
+    Quaterniond m_Rotation;
+    double m_PanX = 0.0;
+    double m_PanY = 0.0;
+    double m_Zoom = 1.0;
+};
+
+} // namespace QVOGLPanel

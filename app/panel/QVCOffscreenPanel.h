@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/panel/QVOGLPanelControl.h"
+#include "utils/QVCOffscreenContext.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QVOGLPanel {
+
+// A panel without a window: an EGL context rendering into a framebuffer of any size.
+// Repaints happen at once, so a caller can draw and read the pixels back straight away.
+class QVCOffscreenPanel : public QVOGLPanelControl {
+public:
+    // Creates the context; false with Error() set when no OpenGL context can be made.
+    bool Create(int width, int height);
+    bool Resize(int width, int height);
+
+    bool Make_Current() override;
+    void Invalidate() override;
+    int Width() const override { return m_Context.Width(); }
+    int Height() const override { return m_Context.Height(); }
+    const std::string& Error() const { return m_Context.Error(); }
+
+    // Read-backs of the whole framebuffer, rows from the bottom up.
+    std::vector<std::uint8_t> Read_Color_RGBA();
+    std::vector<float> Read_Depth();
+    std::vector<std::uint8_t> Read_Stencil();
+
+    struct Buffer_Bits {
+        int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0;
+    };
+    Buffer_Bits Query_Buffer_Bits();
+
+private:
+    template <class T>
+    std::vector<T> Read_Pixels(unsigned int format, unsigned int type, int channels);
+
+    QVUtils::QVCOffscreenContext m_Context;
+};
+
+} // namespace QVOGLPanel

@@ -1,0 +1,62 @@
+#include "cli/CliArgs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace ZarvicCli {
+
+bool Parse_Double(const std::string& option, const std::string& text, double& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+        Usage_Error(option + " expects a number, got '" + text + "'");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool Parse_Int(const std::string& option, const std::string& text, long min, long max,
+               long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < min || v > max) {
+        Usage_Error(option + " expects an integer from " + std::to_string(min) + " to " +
+                    std::to_string(max) + ", got '" + text + "'");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height)
+{
+    auto x = text.find_first_of("xX");
+    long w = 0, h = 0;
+    if (x == std::string::npos) {
+        Usage_Error(option + " expects WIDTHxHEIGHT, got '" + text + "'");
+        return false;
+    }
+    if (!Parse_Int(option + " width", text.substr(0, x), 1, 16384, w) ||
+        !Parse_Int(option + " height", text.substr(x + 1), 1, 16384, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+std::optional<std::string> Arg_Cursor::Next_Value(const std::string& option)
+{
+    if (Done()) {
+        Usage_Error(option + " needs a value");
+        return std::nullopt;
+    }
+    return Take();
+}
+
+} // namespace ZarvicCli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <optional>
+#include <string>
+
+namespace ZarvicCli {
+
+// Small helpers shared by the commands' option parsers. Each returns false after printing a
+// one-line reason, so a parser can `return Usage_Error(...)`-style bail out.
+bool Parse_Double(const std::string& option, const std::string& text, double& out);
+bool Parse_Int(const std::string& option, const std::string& text, long min, long max,
+               long& out);
+// "WxH" with both sides in 1..16384.
+bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height);
+
+// Walks an argument list: `Next_Value` returns the value of an option that takes one.
+class Arg_Cursor {
+public:
+    explicit Arg_Cursor(const Args& args) : m_Args(args) {}
+    bool Done() const { return m_Index >= m_Args.size(); }
+    const std::string& Take() { return m_Args[m_Index++]; }
+    // The value after the option just taken; prints a reason and returns nullopt when absent.
+    std::optional<std::string> Next_Value(const std::string& option);
+
+private:
+    const Args& m_Args;
+    std::size_t m_Index = 0;
+};
+
+} // namespace ZarvicCli

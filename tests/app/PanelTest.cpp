@@ -1,0 +1,182 @@
+#include "app/panel/QVCOffscreenPanel.h"
+#include "app/panel/QVCViewFile.h"
+#include "utils/QVCOGLProjector.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+using namespace QVOGLPanel;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Temp_Dir()
+{
+    fs::path dir = fs::temp_directory_path() / ("zarvic-panel-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+QVCCamera Awkward_Camera()
+{
+    QVCCamera c;
+    c.Look_At(0.1, 0.7, 2.3, 0.01, 0.49, -0.02, 0.001, 1, 0.0003);
+    QVCTrackballProp t;
+    c.Rotate(37.3, -11.9, t);
+    c.Rotate(-5.1, 21.7, t);
+    c.Move(13.0, -7.0, t);
+    c.Zoom(33.0, t);
+    return c;
+}
+
+} // namespace
+
+TEST(ViewFile, SaveAndReadRoundTripIsBitExact)
+{
+    const fs::path path = Temp_Dir() / "cam.view";
+    QVCViewFile saved;
+    saved.Camera = Awkward_Camera();
+    saved.Camera_Prop.Fov = 33.3;
+    saved.Camera_Prop.Near = 0.0123;
+    saved.Width = 640;
+    saved.Height = 480;
+    ASSERT_TRUE(saved.Save(path.string()));
+
+    QVCViewFile read;
+    ASSERT_TRUE(read.Read(path.string()));
+    EXPECT_TRUE(read.Camera == saved.Camera);
+    EXPECT_EQ(read.Camera_Prop.Fov, 33.3);
+    EXPECT_EQ(read.Camera_Prop.Near, 0.0123);
+    EXPECT_EQ(read.Width, 640);
+    EXPECT_TRUE(read.Camera.Modelview_Matrix() == saved.Camera.Modelview_Matrix());
+    fs::remove_all(path.parent_path());
+}
+
+TEST(ViewFile, BadFilesLeaveTheCameraUnchanged)
+{
+    QVCViewFile good;
+    good.Camera = Awkward_Camera();
+    const std::string text = good.To_Text();
+    struct Case { const char* name; std::string contents; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", text.substr(0, text.size() / 2)},
+        {"garbled", "\x01\x02 binary \xff\xfe junk\n"},
+        {"wrong magic", "other-view 1\n" + text.substr(text.find('\n') + 1)},
+        {"future version", "zarvic-view 99\n" + text.substr(text.find('\n') + 1)},
+        {"not a number", "zarvic-view 1\neye a b c\n" + text.substr(text.find("center"))},
+        {"nan", "zarvic-view 1\neye nan 0 0\n" + text.substr(text.find("center"))},
+        {"too many values", text + "zoom 1 2\n"},
+        {"unknown key", text + "colour 1\n"},
+        {"eye on centre", "zarvic-view 1\neye 0.01 0.49 -0.02\n" + text.substr(text.find("center"))},
+    };
+    const fs::path dir = Temp_Dir();
+    QVCOffscreenPanel panel; // no context needed to read camera files
+    panel.Camera() = Awkward_Camera();
+    for (const Case& c : cases) {
+        const fs::path path = dir / "bad.view";
+        std::ofstream(path, std::ios::binary) << c.contents;
+        std::string error;
+        EXPECT_FALSE(panel.Read_Modelview(path.string(), &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_TRUE(panel.Camera() == Awkward_Camera()) << c.name;
+    }
+    EXPECT_FALSE(panel.Read_Modelview((dir / "missing.view").string()));
+    fs::remove_all(dir);
+}
+
+TEST(ViewFile, FailedSaveKeepsTheExistingFile)
+{
+    const fs::path dir = Temp_Dir();
+    const fs::path path = dir / "keep.view";
+    std::ofstream(path) << "user data";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    QVCViewFile file;
+    const bool saved = file.Save(path.string());
+    fs::permissions(dir, fs::perms::owner_all);
+    if (::geteuid() != 0) { // root may write anywhere
+        EXPECT_FALSE(saved);
+    }
+    if (!saved) {
+        std::ifstream in(path);
+        std::string contents((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(contents, "user data");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+TEST(Camera, TrackballFollowsItsResolutions)
+{
+    QVCTrackballProp t;
+    t.Delta_Res = 500.0;
+    QVCCamera c;
+    c.Look_At(0, 0, 5, 0, 0, 0, 0, 1, 0);
+    c.Rotate(250.0, 0.0, t); // half the resolution: a quarter turn about the view's up
+    QVUtils::Vec3d x = c.Rotation().Rotate(QVUtils::Vec3d(1, 0, 0));
+    EXPECT_NEAR(x.z, -1.0, 1e-12);
+    c.Move(50.0, -100.0, t); // Move_Res 100 pixels per unit
+    EXPECT_EQ(c.Pan_X(), 0.5);
+    EXPECT_EQ(c.Pan_Y(), -1.0);
+    c.Zoom(100.0, t); // Zoom_Res 100 pixels per doubling
+    EXPECT_DOUBLE_EQ(c.Zoom_Factor(), 2.0);
+
+    QVCOffscreenPanel panel;
+    EXPECT_TRUE(panel.Mouse_Drag(QVEnumMouseButton::Right, 100.0, 0.0));
+    EXPECT_EQ(panel.Camera().Pan_X(), 1.0);
+    panel.Trackball_Property().Enabled = false;
+    EXPECT_FALSE(panel.Mouse_Drag(QVEnumMouseButton::Right, 100.0, 0.0));
+    EXPECT_EQ(panel.Camera().Pan_X(), 1.0);
+}
+
+TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
+{
+    QVCOffscreenPanel panel;
+    ASSERT_TRUE(panel.Create(80, 60)) << panel.Error();
+    panel.Look_At(0, 0, 3, 0, 0, 0, 0, 1, 0);
+    panel.Display_Property().Back_Color = {10, 20, 30, 255};
+
+    double captured_eye_z = 0.0;
+    panel.Paint = [&] {
+        QVUtils::QVCOGLProjector projector;
+        projector.Init_Project();
+        captured_eye_z = projector.ModelviewMatrix()[14];
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_STENCIL_TEST);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColor3ub(200, 100, 50);
+        glBegin(GL_TRIANGLES);
+        glVertex3d(-1, -1, 0);
+        glVertex3d(1, -1, 0);
+        glVertex3d(0, 1, 0);
+        glEnd();
+    };
+    panel.Invalidate();
+    EXPECT_EQ(captured_eye_z, -3.0);
+
+    const auto color = panel.Read_Color_RGBA();
+    const auto depth = panel.Read_Depth();
+    const auto stencil = panel.Read_Stencil();
+    const std::size_t centre = 30 * 80 + 40, corner = 59 * 80 + 0;
+    EXPECT_EQ(color[centre * 4 + 0], 200);
+    EXPECT_EQ(color[centre * 4 + 2], 50);
+    EXPECT_EQ(color[corner * 4 + 0], 10);
+    EXPECT_EQ(color[corner * 4 + 2], 30);
+    EXPECT_LT(depth[centre], 1.0f);
+    EXPECT_EQ(depth[corner], 1.0f);
+    EXPECT_EQ(stencil[centre], 1);
+    EXPECT_EQ(stencil[corner], 0);
+
+    const auto bits = panel.Query_Buffer_Bits();
+    EXPECT_GE(bits.stencil, 1);
+    EXPECT_GE(bits.alpha, 1);
+}

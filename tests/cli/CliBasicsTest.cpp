@@ -1,0 +1,89 @@
+#include "RunZarvic.h"
+
+#include "app/panel/QVCViewFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(Cli, HelpAndVersion)
+{
+    Zarvic_Result help = Run_Zarvic("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("gl-info"), std::string::npos);
+    EXPECT_NE(help.out.find("camera"), std::string::npos);
+
+    Zarvic_Result version = Run_Zarvic("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("zarvic ", 0), 0u);
+}
+
+TEST(Cli, UsageErrorsExitTwoWithOneLine)
+{
+    const char* cases[] = {"", "no-such-command", "camera", "camera --yaw", "camera --yaw abc -o x.view",
+                           "camera --size 10 -o x.view", "camera --zoom 0 -o x.view",
+                           "camera --bogus 1 -o x.view", "gl-info extra"};
+    for (const char* args : cases) {
+        Zarvic_Result r = Run_Zarvic(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_FALSE(fs::exists("x.view"));
+    }
+}
+
+TEST(Cli, GlInfoReportsACompatibilityContextWithStencilAndDepth)
+{
+    Zarvic_Result r = Run_Zarvic("gl-info");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("profile: compatibility"), std::string::npos);
+    int depth = 0, stencil = 0;
+    auto value_of = [&](const std::string& key) {
+        auto at = r.out.find(key);
+        return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + key.size()));
+    };
+    depth = value_of("depth bits: ");
+    stencil = value_of("stencil bits: ");
+    EXPECT_GE(depth, 16);
+    EXPECT_GE(stencil, 1);
+}
+
+TEST(Cli, NoOpenGLContextIsOneErrorLineAndExitOne)
+{
+    // With no EGL vendor library to load, no context can be made.
+    Zarvic_Result r = Run_Zarvic("gl-info", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST(Cli, CameraWritesAnOrbitedDefaultCamera)
+{
+    const fs::path dir = fs::temp_directory_path() / ("zarvic-camera-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string plain = (dir / "plain.view").string();
+    const std::string orbit = (dir / "orbit.view").string();
+    ASSERT_EQ(Run_Zarvic("camera -o '" + plain + "'").status, 0);
+    ASSERT_EQ(Run_Zarvic("camera --yaw 90 --pitch 0 --zoom 2 --size 320x200 -o '" + orbit + "'").status, 0);
+
+    QVOGLPanel::QVCViewFile a, b;
+    ASSERT_TRUE(a.Read(plain));
+    ASSERT_TRUE(b.Read(orbit));
+    EXPECT_TRUE(a.Camera == QVOGLPanel::QVCCamera::Default_Model_Camera());
+    // A quarter turn to the right puts the eye on +x at the same distance from the centre.
+    const auto offset_a = a.Camera.Eye() - a.Camera.Center();
+    const auto offset_b = b.Camera.Eye() - b.Camera.Center();
+    EXPECT_NEAR(offset_b.x, offset_a.z, 1e-12);
+    EXPECT_NEAR(offset_b.z, 0.0, 1e-12);
+    EXPECT_EQ(b.Camera.Zoom_Factor(), 2.0);
+    EXPECT_EQ(b.Width, 320);
+    EXPECT_EQ(b.Height, 200);
+
+    // An unwritable target fails with exit 1 and leaves nothing behind.
+    Zarvic_Result r = Run_Zarvic("camera -o '" + (dir / "missing" / "x.view").string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+    fs::remove_all(dir);
+}
