@@ -1,0 +1,75 @@
+#include "app/QVCHeadlessToolkit.h"
+
+#include <iostream>
+
+namespace ZarvicImage {
+
+void QVCHeadlessToolkit::Show_Message(const std::string& text, const std::string& caption)
+{
+    Messages.push_back(text);
+    std::cerr << (caption.empty() ? "" : caption + ": ") << text << std::endl;
+}
+
+std::vector<std::string> QVCHeadlessToolkit::Open_File_Dialog(const std::string&,
+                                                              const std::string&, bool)
+{
+    if (Open_Answers.empty())
+        return {};
+    auto answer = Open_Answers.front();
+    Open_Answers.pop_front();
+    return answer;
+}
+
+std::string QVCHeadlessToolkit::Save_File_Dialog(const std::string&, const std::string&,
+                                                 const std::string&)
+{
+    if (Save_Answers.empty())
+        return {};
+    auto answer = Save_Answers.front();
+    Save_Answers.pop_front();
+    return answer;
+}
+
+void QVCHeadlessToolkit::Set_Command_Visible(const std::string& command, bool visible)
+{
+    Visible[command] = visible;
+}
+
+void QVCHeadlessToolkit::Set_Command_Enabled(const std::string& command, bool enabled)
+{
+    Enabled[command] = enabled;
+}
+
+void QVCHeadlessToolkit::Set_Command_Text(const std::string& command, const std::string& text)
+{
+    Texts[command] = text;
+}
+
+void QVCHeadlessToolkit::Set_Status(const std::string& label, const std::string& text)
+{
+    Status[label] = text;
+}
+
+void QVCHeadlessToolkit::Set_Progress(int percent) { Progress = percent; }
+void QVCHeadlessToolkit::Start_Timer(int interval_ms) { Timer_Interval = interval_ms; }
+void QVCHeadlessToolkit::Stop_Timer() { Timer_Interval = 0; }
+
+void QVCHeadlessToolkit::Post(std::function<void()> call)
+{
+    std::lock_guard<std::mutex> lock(m_PostedMutex);
+    m_Posted.push_back(std::move(call));
+}
+
+int QVCHeadlessToolkit::Run_Posted()
+{
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(m_PostedMutex);
+        calls.swap(m_Posted);
+    }
+    for (auto& call : calls)
+        call();
+    return static_cast<int>(calls.size());
+}
+
+} // namespace ZarvicImage

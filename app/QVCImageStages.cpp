@@ -1,0 +1,11 @@
+#include "app/QVCImageStages.h"
+
+namespace ZarvicImage {
+
+QVCImageStages Default_Image_Stages()
+{
+    QVCImageStages stages;
+    return stages;
+}
+
+} // namespace ZarvicImage

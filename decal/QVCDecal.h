@@ -1,0 +1,49 @@
+#pragma once
+
+#include <OpenMesh/Core/Geometry/VectorT.hh>
+
+#include <vector>
+
+namespace ZarvicImage {
+
+// One splat: a patch of the surface around a centre vertex, flattened and textured.
+// Fields are reached through same-named accessors returning references.
+class QVCDecal {
+public:
+    virtual ~QVCDecal() = default;
+
+    OpenMesh::Vec3d& Point2D() { return m_Point2D; }
+    OpenMesh::Vec3d& Point3D() { return m_Point3D; }
+    int& VertexIdx() { return m_VertexIdx; }
+    unsigned int& TextureID() { return m_TextureID; }
+    double& Radius() { return m_Radius; }
+    double& Radius2() { return m_Radius2; }
+    double& Scale() { return m_Scale; }
+    std::vector<int>& VertexIndices() { return m_VertexIndices; }
+    std::vector<int>& FaceIndices() { return m_FaceIndices; }
+    std::vector<OpenMesh::Vec3d>& VertexArray() { return m_VertexArray; }
+    std::vector<unsigned int>& FaceArray() { return m_FaceArray; }
+    std::vector<OpenMesh::Vec2d>& ParameterArray() { return m_ParameterArray; }
+    std::vector<OpenMesh::Vec2d>& TexCoordArray() { return m_TexCoordArray; }
+    bool& Visible() { return m_Visible; }
+    bool& Boundary() { return m_Boundary; }
+
+private:
+    OpenMesh::Vec3d m_Point2D{0, 0, 0}; // window x, y and depth of the centre
+    OpenMesh::Vec3d m_Point3D{0, 0, 0};
+    int m_VertexIdx = -1;
+    unsigned int m_TextureID = 0;
+    double m_Radius = 0.0;
+    double m_Radius2 = 0.0;
+    double m_Scale = 1.0;
+    std::vector<int> m_VertexIndices; // entry 0 is the centre vertex
+    std::vector<int> m_FaceIndices;
+    std::vector<OpenMesh::Vec3d> m_VertexArray;
+    std::vector<unsigned int> m_FaceArray; // three positions into VertexIndices per face
+    std::vector<OpenMesh::Vec2d> m_ParameterArray;
+    std::vector<OpenMesh::Vec2d> m_TexCoordArray;
+    bool m_Visible = true;
+    bool m_Boundary = false;
+};
+
+} // namespace ZarvicImage

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZarvicImage {
+
+class QVCDecalGCntr {
+public:
+    virtual ~QVCDecalGCntr() = default;
+};
+
+} // namespace ZarvicImage

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZarvicImage {
+
+class QVCStampGCntr {
+public:
+    virtual ~QVCStampGCntr() = default;
+};
+
+} // namespace ZarvicImage

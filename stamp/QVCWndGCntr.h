@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ZarvicImage {
+
+class QVCWndGCntr {
+public:
+    virtual ~QVCWndGCntr() = default;
+};
+
+} // namespace ZarvicImage
