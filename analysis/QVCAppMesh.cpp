@@ -1,0 +1,307 @@
+// OpenMesh default-constructs its vectors uninitialised on purpose when a property grows;
+// GCC flags that inside the standard allocator.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "analysis/QVCAppMesh.h"
+
+#include <iostream>
+#include <limits>
+#include <set>
+
+namespace ZarvicImage {
+
+namespace {
+
+// Failure lines of this class: "QVCAppMesh::<function>: <message>".
+void Report(const char* function, const char* message)
+{
+    std::cerr << "QVCAppMesh::" << function << ": " << message << "\n";
+}
+
+OpenMesh::Vec3d Unit_Or_Zero(const OpenMesh::Vec3d& v)
+{
+    const double length = v.norm();
+    return length != 0.0 ? OpenMesh::Vec3d(v / length) : v;
+}
+
+} // namespace
+
+QVCAppMesh::QVCAppMesh() { Initialize(); }
+
+QVCAppMesh::QVCAppMesh(QVMesh::QVCMeshKernel* kernel) : QVCMesh(kernel) { Initialize(); }
+
+QVCAppMesh::~QVCAppMesh()
+{
+    Release_KDTree();
+    Release_Vertex_Flags();
+    Release_Face_Flags();
+    Release_Curvature();
+    Release_Shade();
+    Release_Importance();
+    if (has_vertex_colors())
+        release_vertex_colors();
+    Release_Animation();
+}
+
+void QVCAppMesh::Initialize()
+{
+    m_MaxEdge = m_MinEdge = m_AvgEdge = 0.0;
+    m_MaxVertexEdges.clear();
+    m_VertexFlags.clear();
+    m_FaceFlags.clear();
+    mp_KDTree.reset();
+    m_VCurv.reset();
+    m_Shade.reset();
+    m_SmoothShade.reset();
+    m_VImptn.reset();
+    m_VImptn2.reset();
+    request_vertex_colors();
+    m_Keyframes.clear();
+    m_Frames.clear();
+    m_InterFrames = 0;
+    m_FrameIdx = 0;
+}
+
+// ---- edge statistics, KD-tree, flags ----
+
+void QVCAppMesh::Preprocess()
+{
+    const double kUnset = -1000000.0;
+    m_MaxVertexEdges.assign(n_vertices(), kUnset);
+    double longest = 0.0;
+    double shortest = std::numeric_limits<double>::max();
+    double sum = 0.0;
+    std::size_t count = 0;
+    const VPoint_Handle points = get_VPoint_Prop();
+    if (points.is_valid()) {
+        for (EdgeHandle e : edges()) {
+            const HalfedgeHandle h = halfedge_handle(e, 0);
+            const VertexHandle a = from_vertex_handle(h);
+            const VertexHandle b = to_vertex_handle(h);
+            const double length = (property(points, b) - property(points, a)).norm();
+            longest = std::max(longest, length);
+            shortest = std::min(shortest, length);
+            sum += length;
+            ++count;
+            m_MaxVertexEdges[a.idx()] = std::max(m_MaxVertexEdges[a.idx()], length);
+            m_MaxVertexEdges[b.idx()] = std::max(m_MaxVertexEdges[b.idx()], length);
+        }
+    }
+    m_MaxEdge = longest;
+    m_MinEdge = count ? shortest : 0.0;
+    m_AvgEdge = count ? sum / static_cast<double>(count) : 0.0;
+}
+
+void QVCAppMesh::Request_KDTree()
+{
+    mp_KDTree.reset();
+    const VPoint_Handle points = get_VPoint_Prop();
+    if (!points.is_valid())
+        return;
+    std::vector<double> coordinates;
+    coordinates.reserve(3 * n_vertices());
+    for (VertexHandle v : all_vertices()) {
+        const OpenMesh::Vec3d& p = property(points, v);
+        coordinates.insert(coordinates.end(), {p[0], p[1], p[2]});
+    }
+    mp_KDTree = std::make_unique<QVUtils::QVCKDtree>();
+    mp_KDTree->Build_Tree(coordinates.data(), static_cast<int>(n_vertices()), 3);
+}
+
+void QVCAppMesh::Clear_Vertex_Flags()
+{
+    if (m_VertexFlags.size() != n_vertices()) {
+        Report("Clear_Vertex_Flags", "Invalid size of vertex flags");
+        return;
+    }
+    std::fill(m_VertexFlags.begin(), m_VertexFlags.end(), 0);
+}
+
+// ---- tangent frames ----
+
+// Vect2 is the direction to the first neighbour with its normal component removed; Vect1
+// completes the right-handed frame (Vect1 x Vect2 = n). A neighbour straight along the normal
+// leaves both zero; so does a vertex without any edge.
+void QVCAppMesh::Request_TangentPlane()
+{
+    if (!m_VCurv.is_valid())
+        add_property(m_VCurv);
+    const VPoint_Handle points = get_VPoint_Prop();
+    const VPoint_Handle normals = get_VNormal_Prop();
+    const OpenMesh::Vec3d zero(0.0, 0.0, 0.0);
+    for (VertexHandle v : all_vertices()) {
+        QVCCurv& frame = property(m_VCurv, v);
+        const HalfedgeHandle out = halfedge_handle(v);
+        if (!points.is_valid() || !normals.is_valid() || !out.is_valid()) {
+            frame.m_Vect1 = frame.m_Vect2 = zero;
+            continue;
+        }
+        const OpenMesh::Vec3d& n = property(normals, v);
+        const OpenMesh::Vec3d d = property(points, to_vertex_handle(out)) - property(points, v);
+        const OpenMesh::Vec3d t1 = Unit_Or_Zero(n % d);
+        const OpenMesh::Vec3d t2 = Unit_Or_Zero(t1 % n);
+        frame.m_Vect1 = -t1;
+        frame.m_Vect2 = t2;
+    }
+}
+
+void QVCAppMesh::Release_Curvature()
+{
+    if (m_VCurv.is_valid())
+        remove_property(m_VCurv);
+    m_VCurv.reset();
+}
+
+// ---- shading and importance ----
+
+void QVCAppMesh::Request_Shade(const QVCShadeInput* shade)
+{
+    if (!shade)
+        return;
+    if (!m_Shade.is_valid()) {
+        add_property(m_Shade);
+        add_property(m_SmoothShade);
+    }
+    const VPoint_Handle normals = get_VNormal_Prop();
+    const OpenMesh::Vec3d light(shade->Light_Vec.x, shade->Light_Vec.y, shade->Light_Vec.z);
+    for (VertexHandle v : all_vertices()) {
+        const double s = normals.is_valid() ? -(light | property(normals, v)) : 0.0;
+        property(m_SmoothShade, v) = s >= 0.0 ? 1.0 - s : 1.0;
+        double stepped = shade->Dot_Value_Minimum;
+        if (s <= shade->Dot_Range_Minimum)
+            stepped = 1.0;
+        else if (s <= shade->Dot_Range_Maximum)
+            stepped = shade->Dot_Value_Maximum;
+        property(m_Shade, v) = stepped;
+    }
+}
+
+void QVCAppMesh::Request_Importance(const QVCShadeInput* shade)
+{
+    if (!shade)
+        return;
+    if (!m_VImptn.is_valid()) {
+        add_property(m_VImptn);
+        add_property(m_VImptn2);
+    }
+    const bool shaded = m_Shade.is_valid() && shade->Enabled;
+    for (VertexHandle v : all_vertices()) {
+        property(m_VImptn, v) = shaded ? property(m_Shade, v) : 0.0;
+        property(m_VImptn2, v) = shaded ? property(m_SmoothShade, v) : 0.0;
+    }
+}
+
+void QVCAppMesh::Release_Shade()
+{
+    if (m_Shade.is_valid())
+        remove_property(m_Shade);
+    if (m_SmoothShade.is_valid())
+        remove_property(m_SmoothShade);
+    m_Shade.reset();
+    m_SmoothShade.reset();
+}
+
+void QVCAppMesh::Release_Importance()
+{
+    if (m_VImptn.is_valid())
+        remove_property(m_VImptn);
+    if (m_VImptn2.is_valid())
+        remove_property(m_VImptn2);
+    m_VImptn.reset();
+    m_VImptn2.reset();
+}
+
+double QVCAppMesh::GetImportance::operator()(const QVCAppMesh& mesh, VertexHandle v) const
+{
+    return mesh.has_Importance() ? 1.0 - mesh.property(mesh.get_VImptn_Prop(), v) : 1.0;
+}
+
+double QVCAppMesh::GetImportanceInv::operator()(const QVCAppMesh& mesh, VertexHandle v) const
+{
+    return mesh.has_Importance() ? mesh.property(mesh.get_VImptn_Prop(), v) : 1.0;
+}
+
+double QVCAppMesh::GetImportanceSmooth::operator()(const QVCAppMesh& mesh, VertexHandle v) const
+{
+    // Both importance properties are created together, so one handle answers for both.
+    return mesh.has_Importance() ? 1.0 - mesh.property(mesh.get_VImptn2_Prop(), v) : 1.0;
+}
+
+// ---- transforms ----
+
+QVCAppMesh::VPoint_Handle QVCAppMesh::Find_Point_Property(const std::string& name) const
+{
+    VPoint_Handle handle;
+    if (!get_property_handle(handle, name))
+        handle.reset();
+    return handle;
+}
+
+template <class Transform>
+void QVCAppMesh::Transform_Points(VPoint_Handle dst, VPoint_Handle src, Transform transform)
+{
+    if (!dst.is_valid() || !src.is_valid()) {
+        Report("Apply_XForm", "Invalid vertex property handle");
+        return;
+    }
+    for (VertexHandle v : all_vertices())
+        property(dst, v) = transform(property(src, v));
+    if (has_VBO())
+        Update_VBO(VBO_POINTS);
+}
+
+void QVCAppMesh::Apply_XForm(const QVUtils::Matrix4d& m, VPoint_Handle dst, VPoint_Handle src)
+{
+    Transform_Points(dst, src, [&m](const OpenMesh::Vec3d& p) {
+        const QVUtils::Vec3d q = m.Transform_Point(QVUtils::Vec3d(p[0], p[1], p[2]));
+        return OpenMesh::Vec3d(q.x, q.y, q.z);
+    });
+}
+
+void QVCAppMesh::Apply_XForm(const QVUtils::Matrix4d& m, const std::string& dst,
+                             const std::string& src)
+{
+    Apply_XForm(m, Find_Point_Property(dst), Find_Point_Property(src));
+}
+
+void QVCAppMesh::Apply_XForm(const OpenMesh::Vec3d& t, VPoint_Handle dst, VPoint_Handle src)
+{
+    Transform_Points(dst, src, [&t](const OpenMesh::Vec3d& p) { return OpenMesh::Vec3d(p + t); });
+}
+
+void QVCAppMesh::Apply_XForm(const OpenMesh::Vec3d& t, const std::string& dst,
+                             const std::string& src)
+{
+    Apply_XForm(t, Find_Point_Property(dst), Find_Point_Property(src));
+}
+
+void QVCAppMesh::Apply_Gravity()
+{
+    // Loads with the box option have one; anything else gets one here.
+    Request_AABB(false);
+    if (n_vertices() == 0)
+        return;
+    const double low = get_AABB().MinPoint()[1];
+    const double high = get_AABB().MaxPoint()[1];
+    const double centre = (low + high) * 0.5;
+    const double half = std::abs(high - low) * 0.5;
+    Apply_XForm(OpenMesh::Vec3d(0.0, half - centre, 0.0), "v:points", "v:points");
+    Update_AABB(false);
+}
+
+// ---- animation ----
+
+void QVCAppMesh::Release_Animation()
+{
+    // Keyframe arrays usually reappear in the frames list; before interpolation they do not.
+    std::set<OpenMesh::Vec3d*> arrays(m_Frames.begin(), m_Frames.end());
+    arrays.insert(m_Keyframes.begin(), m_Keyframes.end());
+    for (OpenMesh::Vec3d* array : arrays)
+        delete[] array;
+    m_Frames.clear();
+    m_Keyframes.clear();
+    m_InterFrames = 0;
+    m_FrameIdx = 0;
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "analysis/QVCKDtree.h"
+#include "analysis/QVCShadeInput.h"
+#include "mesh/QVCMesh.h"
+#include "utils/MathTypes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZarvicImage {
+
+// The mesh the pipeline works on: a QVCMesh with edge statistics, a KD-tree over the
+// vertices, a tangent frame per vertex, shading and importance values per vertex, grey
+// importance colours, scratch flag bytes per vertex and face, and the frames of an animation.
+// Every application mesh carries vertex colours.
+class QVCAppMesh : public QVMesh::QVCMesh {
+public:
+    // Tangent frame of one vertex. (Vect1, Vect2, normal) is right-handed.
+    struct QVCCurv {
+        OpenMesh::Vec3d m_Vect1;
+        OpenMesh::Vec3d m_Vect2;
+        OpenMesh::Vec3d& Vect1() { return m_Vect1; }
+        OpenMesh::Vec3d& Vect2() { return m_Vect2; }
+        const OpenMesh::Vec3d& Vect1() const { return m_Vect1; }
+        const OpenMesh::Vec3d& Vect2() const { return m_Vect2; }
+    };
+
+    typedef OpenMesh::VPropHandleT<QVCCurv> VCurv_Handle;
+    typedef OpenMesh::VPropHandleT<double> VDouble_Handle;
+
+    // Importance functors for Convert_To_Gradient; each gives 1.0 while no importance exists.
+    struct GetImportance { // 1 - importance: important vertices dark
+        double operator()(const QVCAppMesh& mesh, VertexHandle v) const;
+    };
+    struct GetImportanceInv { // importance itself
+        double operator()(const QVCAppMesh& mesh, VertexHandle v) const;
+    };
+    struct GetImportanceSmooth { // 1 - smooth importance
+        double operator()(const QVCAppMesh& mesh, VertexHandle v) const;
+    };
+
+    QVCAppMesh();
+    // Takes ownership of the kernel (the application draws with a QVCTriStripKernel).
+    explicit QVCAppMesh(QVMesh::QVCMeshKernel* kernel);
+    ~QVCAppMesh() override;
+
+    void Initialize();
+
+    // Edge statistics over the VPoint positions. A mesh without edges gets 0 for all three.
+    void Preprocess();
+    double& Avg_Edge() { return m_AvgEdge; }
+    double Min_Edge() const { return m_MinEdge; }
+    double Max_Edge() const { return m_MaxEdge; }
+    // Longest incident edge per vertex; an isolated vertex keeps -1 000 000.
+    std::vector<double>& Max_VertexEdges() { return m_MaxVertexEdges; }
+
+    // A KD-tree over a copy of the current positions; later moves do not update it.
+    void Request_KDTree();
+    void Release_KDTree() { mp_KDTree.reset(); }
+    QVUtils::QVCKDtree* get_KDTreePtr() const { return mp_KDTree.get(); }
+
+    // Scratch bytes, 0 between stages.
+    void Request_Vertex_Flags() { m_VertexFlags.assign(n_vertices(), 0); }
+    void Request_Face_Flags() { m_FaceFlags.assign(n_faces(), 0); }
+    void Clear_Vertex_Flags();
+    bool has_Vertex_Flags() const { return !m_VertexFlags.empty(); }
+    bool has_Face_Flags() const { return !m_FaceFlags.empty(); }
+    std::vector<unsigned char>& Vertex_Flags() { return m_VertexFlags; }
+    std::vector<unsigned char>& Face_Flags() { return m_FaceFlags; }
+    void Release_Vertex_Flags() { std::vector<unsigned char>().swap(m_VertexFlags); }
+    void Release_Face_Flags() { std::vector<unsigned char>().swap(m_FaceFlags); }
+
+    // Tangent frame per vertex from its normal and its first neighbour.
+    void Request_TangentPlane();
+    bool has_Curvature() const { return m_VCurv.is_valid(); }
+    void Release_Curvature();
+    VCurv_Handle get_VCurv_Prop() const { return m_VCurv; }
+
+    // Stepped and smooth shade per vertex; null does nothing.
+    void Request_Shade(const QVCShadeInput* shade);
+    // Importance = the shade when shading is enabled, else 0. Null does nothing: the caller
+    // passes null unless both the silhouette and the shading parameters exist.
+    void Request_Importance(const QVCShadeInput* shade);
+    bool has_Shade() const { return m_Shade.is_valid(); }
+    bool has_Importance() const { return m_VImptn.is_valid(); }
+    void Release_Shade();
+    void Release_Importance();
+    VDouble_Handle get_Shade_Prop() const { return m_Shade; }
+    VDouble_Handle get_SmoothShade_Prop() const { return m_SmoothShade; }
+    VDouble_Handle get_VImptn_Prop() const { return m_VImptn; }
+    VDouble_Handle get_VImptn2_Prop() const { return m_VImptn2; }
+
+    // Grey vertex colours spanning black (lowest value of f) to white (highest).
+    template <class Functor>
+    void Convert_To_Gradient(Functor f);
+
+    // dst = m applied to src as points (translation included), or dst = src + t. Properties
+    // are vertex properties of OpenMesh::Vec3d, given by name or handle; dst may be src.
+    void Apply_XForm(const QVUtils::Matrix4d& m, const std::string& dst, const std::string& src);
+    void Apply_XForm(const QVUtils::Matrix4d& m, VPoint_Handle dst, VPoint_Handle src);
+    void Apply_XForm(const OpenMesh::Vec3d& t, const std::string& dst, const std::string& src);
+    void Apply_XForm(const OpenMesh::Vec3d& t, VPoint_Handle dst, VPoint_Handle src);
+    // Moves the mesh along y so that it rests on the plane y = 0; leaves the tight box.
+    void Apply_Gravity();
+
+    // Animation storage; the frames list may share arrays with the keyframes list.
+    std::vector<OpenMesh::Vec3d*>& Keyframes() { return m_Keyframes; }
+    std::vector<OpenMesh::Vec3d*>& Frames() { return m_Frames; }
+    int& Inter_Frames() { return m_InterFrames; }
+    int& Frame_Idx() { return m_FrameIdx; }
+    int Total_Frames() const { return static_cast<int>(m_Frames.size()); }
+    int Total_Keys() const { return static_cast<int>(m_Keyframes.size()); }
+    // Deletes every position array once, empties both lists, zeroes the counters.
+    void Release_Animation();
+
+private:
+    template <class Transform>
+    void Transform_Points(VPoint_Handle dst, VPoint_Handle src, Transform transform);
+    VPoint_Handle Find_Point_Property(const std::string& name) const;
+
+    double m_MaxEdge = 0.0;
+    double m_MinEdge = 0.0;
+    double m_AvgEdge = 0.0;
+    std::vector<double> m_MaxVertexEdges;
+    std::unique_ptr<QVUtils::QVCKDtree> mp_KDTree;
+    std::vector<unsigned char> m_VertexFlags;
+    std::vector<unsigned char> m_FaceFlags;
+    VCurv_Handle m_VCurv;
+    VDouble_Handle m_Shade;
+    VDouble_Handle m_SmoothShade;
+    VDouble_Handle m_VImptn;
+    VDouble_Handle m_VImptn2;
+    std::vector<OpenMesh::Vec3d*> m_Keyframes;
+    std::vector<OpenMesh::Vec3d*> m_Frames;
+    int m_InterFrames = 0;
+    int m_FrameIdx = 0;
+};
+
+template <class Functor>
+void QVCAppMesh::Convert_To_Gradient(Functor f)
+{
+    if (!has_vertex_colors())
+        return;
+    double lo = 1000000.0;
+    double hi = -1000000.0;
+    for (VertexHandle v : vertices()) {
+        const double value = f(*this, v);
+        lo = std::min(lo, value);
+        hi = std::max(hi, value);
+    }
+    double range = std::abs(hi - lo);
+    if (range <= 1e-6)
+        range = 1.0;
+    const VColor_Handle colors =
+        get_VColor_Prop().is_valid() ? get_VColor_Prop() : vertex_colors_pph();
+    for (VertexHandle v : vertices()) {
+        const unsigned int g = static_cast<unsigned int>((f(*this, v) - lo) / range * 255.0) & 255u;
+        const unsigned char grey = static_cast<unsigned char>(g);
+        property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
+    }
+    if (has_VBO())
+        Update_VBO(VBO_COLORS);
+}
+
+} // namespace ZarvicImage

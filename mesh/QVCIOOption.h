@@ -1,0 +1,35 @@
+#pragma once
+
+namespace QVMesh {
+
+// Options of one mesh read or write. The low bits are OpenMesh's reader/writer options (a
+// reader reports what the file carried, e.g. 0x0010 for vertex normals); the high bits below
+// are this system's own load steps.
+class QVCIOOption {
+public:
+    enum Flag2 {
+        IO_AABB = 0x1000,      // build the bounding box, enlarged by 1 %, after loading
+        IO_Centerize = 0x2000, // move the vertex centroid to the origin
+        IO_VBO = 0x4000,       // create the vertex buffer after loading
+    };
+    // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
+    // properties), so only the bits below them ever reach its readers and writers.
+    static constexpr int kOpenMeshBits = 0x0FFF;
+
+    QVCIOOption(const QVCIOOption&) = default;
+    QVCIOOption& operator=(const QVCIOOption&) = default;
+    QVCIOOption(int flags, float scale_factor) : m_Flags(flags), m_ScaleFactor(scale_factor) {}
+
+    int& Flags() { return m_Flags; }
+    int Flags() const { return m_Flags; }
+    bool has_Flag(int flag) const { return (m_Flags & flag) != 0; }
+
+    float get_ScaleFactor() const { return m_ScaleFactor; }
+    void set_ScaleFactor(float scale_factor) { m_ScaleFactor = scale_factor; }
+
+private:
+    int m_Flags;
+    float m_ScaleFactor; // largest box side after loading; |value| <= 1e-6 means no scaling
+};
+
+} // namespace QVMesh

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "mesh/QVCAxisAlignedBox.h"
+#include "mesh/QVCIOOption.h"
+#include "mesh/QVMeshTraits.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace QVOGLExt {
+class QVCVBO;
+}
+
+namespace QVMesh {
+
+class QVCIOManager;
+class QVCMeshKernel;
+class QVCRenderInfo;
+class QVCRenderKernel;
+class QVCRender;
+class QVCPrimitiveRender;
+class QVCPrimitiveOperation;
+
+// The triangle mesh the system works on. The system's own code reaches positions, normals and
+// colours through named property handles (bound by set_Default_Property after every read), so
+// positions may live in a property other than OpenMesh's standard one. The mesh owns its mesh
+// kernel, render info, bounding box and vertex buffer; the I/O manager, render kernel, render
+// method and primitive render/operation are shared instances it only points to.
+class QVCMesh : public QVCMeshBase {
+public:
+    typedef OpenMesh::VPropHandleT<OpenMesh::Vec3d> VPoint_Handle;
+    typedef OpenMesh::VPropHandleT<OpenMesh::Vec3uc> VColor_Handle;
+    typedef OpenMesh::FPropHandleT<OpenMesh::Vec3d> FNormal_Handle;
+    typedef OpenMesh::FPropHandleT<OpenMesh::Vec3uc> FColor_Handle;
+    typedef QVCAxisAlignedBox<double> AABB;
+
+    // Block masks of Update_VBO.
+    enum VBO_Block { VBO_POINTS = 1, VBO_NORMALS = 2, VBO_COLORS = 4 };
+
+    // Draws with a triangle kernel.
+    QVCMesh();
+    // Takes ownership of the kernel; null leaves the mesh without one.
+    explicit QVCMesh(QVCMeshKernel* kernel);
+    virtual ~QVCMesh();
+    QVCMesh(const QVCMesh&) = delete;
+    QVCMesh& operator=(const QVCMesh&) = delete;
+
+    size_t n_vertices() const override { return QVCMeshBase::n_vertices(); }
+    size_t n_halfedges() const override { return QVCMeshBase::n_halfedges(); }
+    size_t n_edges() const override { return QVCMeshBase::n_edges(); }
+    size_t n_faces() const override { return QVCMeshBase::n_faces(); }
+
+    virtual bool Read_Mesh(const std::string& file_name, QVCIOOption& option);
+    virtual bool Save_Mesh(const std::string& file_name, QVCIOOption& option);
+    virtual void Render();
+    virtual void Render_Primitive(int index, bool flag_a, bool flag_b, bool flag_c);
+    virtual bool Find_Primitive(const OpenMesh::Vec3d& point);
+    virtual void set_Default_Property();
+
+    void Mesh_Initialize();
+    void Mesh_Release();
+
+    // Wiring.
+    void set_MeshKernel(QVCMeshKernel* kernel);
+    QVCMeshKernel* get_MeshKernel() const { return mp_MeshKernel.get(); }
+    void Update_Kernel();
+    void set_RenderInfo(QVCRenderInfo* info);
+    QVCRenderInfo* get_RenderInfo() const { return mp_RenderInfo.get(); }
+    void set_IOManager(QVCIOManager* manager);
+    QVCIOManager* get_IOManager() const { return m_IOManager; }
+    void set_RenderKernel(QVCRenderKernel* kernel) { m_RenderKernel = kernel; }
+    QVCRenderKernel* get_RenderKernel() const { return m_RenderKernel; }
+    void set_RenderMethod(QVCRender* method) { m_RenderMethod = method; }
+    QVCRender* get_RenderMethod() const { return m_RenderMethod; }
+    void set_PrimitiveRender(QVCPrimitiveRender* render) { m_PrimitiveRender = render; }
+    void set_PrimitiveOperation(QVCPrimitiveOperation* operation);
+    int Selected_Primitive() const { return m_SelectedPrimitive; }
+
+    // Named properties. A name that no property of the right type bears keeps the handle of
+    // the previously accepted name and writes a message.
+    VPoint_Handle set_VPoint_Name(const std::string& name);
+    VPoint_Handle set_VNormal_Name(const std::string& name);
+    VColor_Handle set_VColor_Name(const std::string& name);
+    FNormal_Handle set_FNormal_Name(const std::string& name);
+    FColor_Handle set_FColor_Name(const std::string& name);
+    std::string get_VPoint_Name() const { return m_VPointName; }
+    VPoint_Handle get_VPoint_Prop() const { return m_VPoint; }
+    VPoint_Handle get_VNormal_Prop() const { return m_VNormal; }
+    VColor_Handle get_VColor_Prop() const { return m_VColor; }
+    FNormal_Handle get_FNormal_Prop() const { return m_FNormal; }
+    FColor_Handle get_FColor_Prop() const { return m_FColor; }
+
+    // At least one vertex and one face.
+    bool is_Valid() const { return n_vertices() > 0 && n_faces() > 0; }
+
+    // Geometry. Normals are the system's own: unweighted averages of unit face normals.
+    void Normalize(double size, bool centred);
+    void Update_Normals();
+    void Update_Face_Normals(VPoint_Handle points, FNormal_Handle face_normals);
+    void Update_Vertex_Normals(VPoint_Handle vertex_normals, FNormal_Handle face_normals);
+    OpenMesh::Vec3d Cal_Face_Normal(VPoint_Handle points, FaceHandle f) const;
+    OpenMesh::Vec3d Cal_Vertex_Normal(FNormal_Handle face_normals, VertexHandle v) const;
+    const OpenMesh::Vec3d& Centroid() const { return m_Centroid; }
+
+    void Request_AABB(bool enlarge);
+    void Update_AABB(bool enlarge);
+    void Release_AABB() { mp_AABB.reset(); }
+    const AABB& get_AABB() const { return *mp_AABB; }
+    AABB* get_AABBPtr() const { return mp_AABB.get(); }
+
+    // Vertex buffer: positions, then normals, then byte colours, in vertex order.
+    void Request_VBO();
+    void Update_VBO(int mask);
+    void Release_VBO();
+    bool has_VBO() const;
+    QVOGLExt::QVCVBO* get_VBOPtr() const { return mp_VBO.get(); }
+    unsigned int Scalar_Type() const;
+    // Byte offsets of the normal and colour blocks and the whole size for the current mesh.
+    std::size_t VBO_Normals_Offset() const { return n_vertices() * kVec3dBytes; }
+    std::size_t VBO_Colors_Offset() const;
+    std::size_t VBO_Size() const;
+
+private:
+    static constexpr std::size_t kVec3dBytes = 3 * sizeof(double);
+
+    QVCIOManager* m_IOManager = nullptr;
+    std::unique_ptr<QVCMeshKernel> mp_MeshKernel;
+    std::unique_ptr<QVCRenderInfo> mp_RenderInfo;
+    QVCRenderKernel* m_RenderKernel = nullptr;
+    QVCRender* m_RenderMethod = nullptr;
+    QVCPrimitiveRender* m_PrimitiveRender = nullptr;
+    QVCPrimitiveOperation* m_PrimitiveOperation = nullptr;
+    std::string m_VPointName;
+    std::string m_VNormalName;
+    std::string m_VColorName;
+    std::string m_FNormalName;
+    std::string m_FColorName;
+    VPoint_Handle m_VPoint;
+    VPoint_Handle m_VNormal;
+    VColor_Handle m_VColor;
+    FNormal_Handle m_FNormal;
+    FColor_Handle m_FColor;
+    int m_SelectedPrimitive = -1;
+    OpenMesh::Vec3d m_Centroid{0.0, 0.0, 0.0};
+    std::unique_ptr<AABB> mp_AABB;
+    std::unique_ptr<QVOGLExt::QVCVBO> mp_VBO;
+};
+
+} // namespace QVMesh

@@ -1,0 +1,124 @@
+#include "mesh/QVCRenderKernel.h"
+
+#include "mesh/QVCMesh.h"
+#include "mesh/QVCMeshKernel.h"
+#include "mesh/QVCRenderInfo.h"
+#include "mesh/QVCVBO.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+
+namespace QVMesh {
+
+namespace {
+
+// What Begin enables, decided once so that End undoes exactly the same.
+struct Array_Plan {
+    bool draw = false;      // a mesh with positions to draw
+    bool buffer = false;    // arrays come from the vertex buffer
+    bool normals = false;   // lighting on and normals to feed it
+    bool colors = false;    // per-vertex colours
+};
+
+Array_Plan Plan(const QVCMesh& mesh, const QVCRenderInfo* info)
+{
+    Array_Plan plan;
+    if (!info || mesh.n_vertices() == 0)
+        return plan;
+    const QVOGLExt::QVCVBO* vbo = mesh.get_VBOPtr();
+    plan.buffer = vbo && vbo->ID() != 0 && vbo->Switch();
+    plan.draw = plan.buffer || mesh.get_VPoint_Prop().is_valid();
+    plan.normals = info->get_Light_Mode() && mesh.has_vertex_normals() &&
+                   (plan.buffer || mesh.get_VNormal_Prop().is_valid());
+    plan.colors = info->get_Color_Mode() == QVCRenderInfo::VERTEX_COLOR &&
+                  mesh.has_vertex_colors() && (plan.buffer || mesh.get_VColor_Prop().is_valid());
+    return plan;
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
+
+} // namespace
+
+void QVCRenderKernel::Begin(QVCMesh& mesh, QVCMeshKernel*, QVCRenderInfo* info)
+{
+    const Array_Plan plan = Plan(mesh, info);
+    if (!plan.draw)
+        return;
+    if (plan.buffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.get_VBOPtr()->ID());
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (plan.normals)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    if (plan.colors)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+
+    glVertexPointer(3, GL_DOUBLE, 0,
+                    plan.buffer ? Offset(0) : mesh.property(mesh.get_VPoint_Prop()).data());
+    if (plan.colors)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0,
+                       plan.buffer ? Offset(mesh.VBO_Colors_Offset())
+                                   : mesh.property(mesh.get_VColor_Prop()).data());
+    else
+        glColor4ubv(info->get_Internal_Color());
+    if (plan.normals)
+        glNormalPointer(GL_DOUBLE, 0,
+                        plan.buffer ? Offset(mesh.VBO_Normals_Offset())
+                                    : mesh.property(mesh.get_VNormal_Prop()).data());
+    if (!info->get_Light_Mode())
+        glDisable(GL_LIGHTING);
+}
+
+void QVCRenderKernel::End(QVCMesh& mesh, QVCMeshKernel*, QVCRenderInfo* info)
+{
+    const Array_Plan plan = Plan(mesh, info);
+    if (!plan.draw)
+        return;
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (plan.colors)
+        glDisableClientState(GL_COLOR_ARRAY);
+    if (plan.normals)
+        glDisableClientState(GL_NORMAL_ARRAY);
+    glPopClientAttrib();
+    if (plan.buffer)
+        glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+void QVCRenderKernel::Render(QVCMesh& mesh, QVCMeshKernel* kernel, QVCRenderInfo* info)
+{
+    if (!Plan(mesh, info).draw)
+        return;
+    Begin(mesh, kernel, info);
+    if (kernel)
+        kernel->Render(mesh);
+    End(mesh, kernel, info);
+}
+
+QVCRenderKernel* QVCRenderKernelDec::set_Component(QVCRenderKernel* component)
+{
+    if (component == this)
+        return nullptr;
+    m_Component = component;
+    return m_Component;
+}
+
+void QVCRenderKernelDec::Begin(QVCMesh& mesh, QVCMeshKernel* kernel, QVCRenderInfo* info)
+{
+    if (m_Component)
+        m_Component->Begin(mesh, kernel, info);
+}
+
+void QVCRenderKernelDec::End(QVCMesh& mesh, QVCMeshKernel* kernel, QVCRenderInfo* info)
+{
+    if (m_Component)
+        m_Component->End(mesh, kernel, info);
+}
+
+void QVCRenderKernelDec::Render(QVCMesh& mesh, QVCMeshKernel* kernel, QVCRenderInfo* info)
+{
+    if (m_Component)
+        m_Component->Render(mesh, kernel, info);
+}
+
+} // namespace QVMesh
