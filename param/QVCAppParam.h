@@ -1,0 +1,30 @@
+#pragma once
+
+#include "param/QVCStampGParam.h"
+
+#include <memory>
+
+namespace ZarvicImage {
+
+// The parameters of the application item.
+class QVCAppParam : public QVCPropertyObject {
+public:
+    static const QVCClassInfo& Static_Class_Info();
+    const QVCClassInfo& Class_Info() const override { return Static_Class_Info(); }
+
+    QVCAppParam();
+    ~QVCAppParam() override;
+
+    QVCStampGParam& StampGrid() { return *mp_StampGrid; }
+    const QVCStampGParam& StampGrid() const { return *mp_StampGrid; }
+
+    // A view of the process-wide switch QVUtils::g_Fix_Rand, not a copy: every application
+    // item shows the same value, and a new item keeps what the user chose before.
+    bool Fix_Rand() const;
+    void set_Fix_Rand(bool value);
+
+private:
+    std::unique_ptr<QVCStampGParam> mp_StampGrid;
+};
+
+} // namespace ZarvicImage

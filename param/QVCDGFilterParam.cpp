@@ -1,0 +1,20 @@
+#include "param/QVCDGFilterParam.h"
+
+#include "param/QVCClassBuilder.h"
+
+namespace ZarvicImage {
+
+const QVCClassInfo& QVCDGFilterParam::Static_Class_Info()
+{
+    using T = QVCDGFilterParam;
+    static const QVCClassInfo info =
+        QVCClassBuilder<T>("QVCDGFilterParam", "Decal Grid Filter Parameters")
+            .Inherit<QVCFilterParam>()
+            .Property("Thin_Aspect", &T::Thin_Aspect, &T::set_Thin_Aspect)
+            .Property("Thin_Ratio", &T::Thin_Ratio, &T::set_Thin_Ratio)
+            .Property("Area_Ratio", &T::Area_Ratio, &T::set_Area_Ratio)
+            .Build();
+    return info;
+}
+
+} // namespace ZarvicImage

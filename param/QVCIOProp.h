@@ -1,0 +1,33 @@
+#pragma once
+
+#include "param/QVCPropertyObject.h"
+
+namespace ZarvicImage {
+
+// Options for reading a mesh.
+class QVCIOProp : public QVCPropertyObject {
+public:
+    static const QVCClassInfo& Static_Class_Info();
+    const QVCClassInfo& Class_Info() const override { return Static_Class_Info(); }
+
+    // Move the mesh to the origin.
+    bool Centerize() const { return m_Centerize; }
+    void set_Centerize(bool value) { m_Centerize = value; }
+    // Scale the mesh to unit size.
+    bool Normalize() const { return m_Normalize; }
+    void set_Normalize(bool value) { m_Normalize = value; }
+    // Build vertex buffers when the driver offers them.
+    bool Use_VBO() const { return m_UseVBO; }
+    void set_Use_VBO(bool value) { m_UseVBO = value; }
+    // Rest the mesh on the ground plane after reading.
+    bool Gravity() const { return m_Gravity; }
+    void set_Gravity(bool value) { m_Gravity = value; }
+
+private:
+    bool m_Centerize = false;
+    bool m_Normalize = false;
+    bool m_UseVBO = true;
+    bool m_Gravity = false;
+};
+
+} // namespace ZarvicImage

@@ -1,0 +1,26 @@
+#include "param/QVCImptSParam.h"
+
+#include "param/QVCClassBuilder.h"
+
+namespace ZarvicImage {
+
+const QVCClassInfo& QVCImptSParam::Static_Class_Info()
+{
+    using T = QVCImptSParam;
+    static const QVCClassInfo info =
+        QVCClassBuilder<T>("QVCImptSParam", "Importance Sampling Parameters")
+            .Property("Density", &T::Density, &T::set_Density)
+            .Object("Silhouette", &T::Silhouette)
+            .Object("Shading", &T::Shading)
+            .Build();
+    return info;
+}
+
+QVCImptSParam::QVCImptSParam()
+    : mp_Silhouette(std::make_unique<QVCSilhoParam>()), mp_Shading(std::make_unique<QVCShadeParam>())
+{
+}
+
+QVCImptSParam::~QVCImptSParam() = default;
+
+} // namespace ZarvicImage

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "param/QVCXFormParam.h"
+
+#include <memory>
+
+namespace ZarvicImage {
+
+// The window-grid layers of the analyzers: Layer layers, layer i with ratio 2^i x Base_Ratio.
+class QVCMultiResParam : public QVCPropertyObject {
+public:
+    static const QVCClassInfo& Static_Class_Info();
+    const QVCClassInfo& Class_Info() const override { return Static_Class_Info(); }
+
+    QVCMultiResParam();
+    ~QVCMultiResParam() override;
+
+    int Layer() const { return m_Layer; }
+    void set_Layer(int value) { m_Layer = value; }
+    double Base_Ratio() const { return m_BaseRatio; }
+    void set_Base_Ratio(double value) { m_BaseRatio = value; }
+    // The ratio of the layer being built; the analyzer sets it.
+    double Cur_Ratio() const { return m_CurRatio; }
+    void set_Cur_Ratio(double value) { m_CurRatio = value; }
+    QVCXFormParam& Perturb() { return *mp_Perturb; }
+    const QVCXFormParam& Perturb() const { return *mp_Perturb; }
+
+private:
+    int m_Layer = 3;
+    double m_BaseRatio = 0.15;
+    double m_CurRatio = 0.1;
+    std::unique_ptr<QVCXFormParam> mp_Perturb;
+};
+
+} // namespace ZarvicImage

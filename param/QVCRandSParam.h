@@ -1,0 +1,41 @@
+#pragma once
+
+#include "param/QVCPropertyObject.h"
+
+namespace ZarvicImage {
+
+// What the random and motion samplers read. Cur_Ratio, the fraction of vertices that become
+// decals, follows Density and Vertex_Ratio through their setters.
+class QVCRandSParam : public QVCPropertyObject {
+public:
+    static const QVCClassInfo& Static_Class_Info();
+    const QVCClassInfo& Class_Info() const override { return Static_Class_Info(); }
+
+    int Density() const { return m_Density; }
+    // Clamps to 0..100, then updates Cur_Ratio.
+    void set_Density(int value);
+    double Vertex_Ratio() const { return m_VertexRatio; }
+    // Updates Cur_Ratio.
+    void set_Vertex_Ratio(double value);
+    // Density x Vertex_Ratio x 0.01.
+    double Cur_Ratio() const { return m_CurRatio; }
+
+    double Radius_Ratio() const { return m_RadiusRatio; }
+    void set_Radius_Ratio(double value) { m_RadiusRatio = value; }
+    double Depth_Ratio() const { return m_DepthRatio; }
+    void set_Depth_Ratio(double value) { m_DepthRatio = value; }
+    int Ring_Size() const { return m_RingSize; }
+    void set_Ring_Size(int value) { m_RingSize = value; }
+
+private:
+    void Update_Cur_Ratio();
+
+    int m_Density = 100;
+    double m_VertexRatio = 0.1;
+    double m_CurRatio = 0.1;
+    double m_RadiusRatio = 3.0;
+    double m_DepthRatio = 0.01;
+    int m_RingSize = 3;
+};
+
+} // namespace ZarvicImage

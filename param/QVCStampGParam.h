@@ -1,0 +1,40 @@
+#pragma once
+
+#include "param/QVCSGFilterParam.h"
+#include "param/QVCXFormParam.h"
+
+#include <memory>
+
+namespace ZarvicImage {
+
+// What the stamper reads: the perturbations of stamp copies and of their splats, and the
+// filter that keeps copies away from the object.
+class QVCStampGParam : public QVCPropertyObject {
+public:
+    static const QVCClassInfo& Static_Class_Info();
+    const QVCClassInfo& Class_Info() const override { return Static_Class_Info(); }
+
+    QVCStampGParam();
+    ~QVCStampGParam() override;
+
+    double Base_Prob() const { return m_BaseProb; }
+    void set_Base_Prob(double value) { m_BaseProb = value; }
+    // The stamping probability of the layer being stamped; the stamper sets it.
+    double Cur_Prob() const { return m_CurProb; }
+    void set_Cur_Prob(double value) { m_CurProb = value; }
+    QVCXFormParam& Perturb_SG() { return *mp_PerturbSG; }
+    const QVCXFormParam& Perturb_SG() const { return *mp_PerturbSG; }
+    QVCXFormParam& Perturb_DG() { return *mp_PerturbDG; }
+    const QVCXFormParam& Perturb_DG() const { return *mp_PerturbDG; }
+    QVCSGFilterParam& Filter() { return *mp_Filter; }
+    const QVCSGFilterParam& Filter() const { return *mp_Filter; }
+
+private:
+    double m_BaseProb = 1.0;
+    double m_CurProb = 1.0;
+    std::unique_ptr<QVCXFormParam> mp_PerturbSG;
+    std::unique_ptr<QVCXFormParam> mp_PerturbDG;
+    std::unique_ptr<QVCSGFilterParam> mp_Filter;
+};
+
+} // namespace ZarvicImage
