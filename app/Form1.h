@@ -30,6 +30,11 @@ public:
     // The generate command.
     void ToolBarExecuBtn_Click();
 
+    // Copy between the active user-level set and the item's parameter tree; nothing happens
+    // without an application item that has a current mesh item.
+    void Param_Sys2App(QVCAppItem* app_item);
+    void Param_App2Sys(QVCAppItem* app_item);
+
     QVCAppItem* AppItem() const { return mp_AppItem.get(); }
     void set_AppItem(QVCAppItem* item) { mp_AppItem.reset(item); }
     QVCZIParam& ZIParam() { return *mp_ZIParam; }

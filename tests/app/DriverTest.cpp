@@ -289,3 +289,20 @@ TEST_F(DriverFixture, SecondRunReplacesTheFirstRunsResults)
     EXPECT_EQ(Counted_Mask::alive, 0);
     EXPECT_EQ(Counted_Windows::alive, 0);
 }
+
+TEST_F(DriverFixture, ParameterMappingNeedsACurrentMeshItem)
+{
+    form->ZIParam().set_Density(42);
+    form->Param_Sys2App(nullptr); // no item: nothing to do, no crash
+    form->set_AppItem(new QVCAppItem());
+    form->Param_Sys2App(form->AppItem());
+    form->Param_App2Sys(form->AppItem());
+    EXPECT_EQ(form->ZIParam().Density(), 42);
+
+    Load_Item();
+    form->Param_Sys2App(form->AppItem());
+    EXPECT_EQ(form->AppItem()->CurMeshItem()->MeshParam().Sample().Importance().Density(), 42);
+    form->AppItem()->CurMeshItem()->MeshParam().Sample().Importance().set_Density(17);
+    form->Param_App2Sys(form->AppItem());
+    EXPECT_EQ(form->ZIParam().Density(), 17);
+}
