@@ -50,8 +50,21 @@ std::string Display_Number(double value)
     return To_Text(value, std::chars_format::general, 15);
 }
 
-std::string Exact_Number(double value) { return To_Text(value); }
-std::string Exact_Number(float value) { return To_Text(value); }
+namespace {
+// Shortest round-trip digits, written out in full for everyday magnitudes and in exponent
+// form only for very small or very large ones (0.0002 rather than 2e-04).
+template <class T>
+std::string Exact_Text(T value)
+{
+    const T magnitude = value < 0 ? -value : value;
+    if (value == 0 || (magnitude >= T(1e-7) && magnitude < T(1e21)))
+        return To_Text(value, std::chars_format::fixed);
+    return To_Text(value, std::chars_format::scientific);
+}
+} // namespace
+
+std::string Exact_Number(double value) { return Exact_Text(value); }
+std::string Exact_Number(float value) { return Exact_Text(value); }
 
 bool Parse_Number(std::string_view text, int& value) { return From_Text(text, value); }
 
