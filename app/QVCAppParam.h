@@ -1,5 +1,0 @@
-#pragma once
-
-// The parameter and property classes live in param/ so that every stage can read them;
-// include "param/QVCAppParam.h" directly.
-#include "param/QVCAppParam.h"
