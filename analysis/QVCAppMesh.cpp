@@ -1,22 +1,13 @@
-// OpenMesh default-constructs its vectors uninitialised on purpose when a property grows;
-// GCC flags that inside the standard allocator.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "analysis/QVCAppMesh.h"
 
-#include <iostream>
+#include "utils/Throw_Debug_Msg.h"
+
 #include <limits>
 #include <set>
 
 namespace ZarvicImage {
 
 namespace {
-
-// Failure lines of this class: "QVCAppMesh::<function>: <message>".
-void Report(const char* function, const char* message)
-{
-    std::cerr << "QVCAppMesh::" << function << ": " << message << "\n";
-}
 
 OpenMesh::Vec3d Unit_Or_Zero(const OpenMesh::Vec3d& v)
 {
@@ -111,7 +102,7 @@ void QVCAppMesh::Request_KDTree()
 void QVCAppMesh::Clear_Vertex_Flags()
 {
     if (m_VertexFlags.size() != n_vertices()) {
-        Report("Clear_Vertex_Flags", "Invalid size of vertex flags");
+        Throw_Debug_Msg("QVCAppMesh", "Clear_Vertex_Flags", "Invalid size of vertex flags");
         return;
     }
     std::fill(m_VertexFlags.begin(), m_VertexFlags.end(), 0);
@@ -241,7 +232,7 @@ template <class Transform>
 void QVCAppMesh::Transform_Points(VPoint_Handle dst, VPoint_Handle src, Transform transform)
 {
     if (!dst.is_valid() || !src.is_valid()) {
-        Report("Apply_XForm", "Invalid vertex property handle");
+        Throw_Debug_Msg("QVCAppMesh", "Apply_XForm", "Invalid vertex property handle");
         return;
     }
     for (VertexHandle v : all_vertices())

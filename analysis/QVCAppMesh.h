@@ -21,8 +21,8 @@ class QVCAppMesh : public QVMesh::QVCMesh {
 public:
     // Tangent frame of one vertex. (Vect1, Vect2, normal) is right-handed.
     struct QVCCurv {
-        OpenMesh::Vec3d m_Vect1;
-        OpenMesh::Vec3d m_Vect2;
+        OpenMesh::Vec3d m_Vect1{0.0, 0.0, 0.0};
+        OpenMesh::Vec3d m_Vect2{0.0, 0.0, 0.0};
         OpenMesh::Vec3d& Vect1() { return m_Vect1; }
         OpenMesh::Vec3d& Vect2() { return m_Vect2; }
         const OpenMesh::Vec3d& Vect1() const { return m_Vect1; }

@@ -16,4 +16,20 @@ struct QVCShadeInput {
     double Dot_Value_Maximum = 0.76;          // shade of half-lit vertices
 };
 
+// Reads a shading parameter object that offers Enabled(), Light() (a QVUtils::QVCLight*,
+// may be null), Dot_Range() and Dot_Value() (each with Minimum() and Maximum()).
+template <class ShadeParam>
+QVCShadeInput Make_Shade_Input(ShadeParam& param)
+{
+    QVCShadeInput input;
+    input.Enabled = param.Enabled();
+    if (param.Light())
+        input.Light_Vec = param.Light()->Light_Vec();
+    input.Dot_Range_Minimum = param.Dot_Range().Minimum();
+    input.Dot_Range_Maximum = param.Dot_Range().Maximum();
+    input.Dot_Value_Minimum = param.Dot_Value().Minimum();
+    input.Dot_Value_Maximum = param.Dot_Value().Maximum();
+    return input;
+}
+
 } // namespace ZarvicImage

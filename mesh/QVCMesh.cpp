@@ -25,6 +25,13 @@
 #include <iostream>
 #include <limits>
 
+template class OpenMesh::PropertyT<OpenMesh::Vec2f>;
+template class OpenMesh::PropertyT<OpenMesh::Vec2d>;
+template class OpenMesh::PropertyT<OpenMesh::Vec3f>;
+template class OpenMesh::PropertyT<OpenMesh::Vec3d>;
+template class OpenMesh::PropertyT<OpenMesh::Vec3uc>;
+template class OpenMesh::PropertyT<OpenMesh::Vec4uc>;
+
 namespace QVMesh {
 
 using QVUtils::QVCSingleton;
@@ -240,7 +247,11 @@ void QVCMesh::Normalize(double size, bool centred)
         // A mesh without extent (one point) cannot be scaled to a size; it is only moved.
         const double scale = (std::abs(size) <= 1e-6 || largest <= 0.0) ? 1.0 : size / largest;
         const OpenMesh::Vec3d centroid = m_Centroid;
+        // Moving away from the centroid and back would only add rounding to the file's values.
+        const bool identity = scale == 1.0 && !centred;
         for (VertexHandle v : vertices()) {
+            if (identity)
+                break;
             OpenMesh::Vec3d p = (point(v) - centroid) * scale;
             if (!centred)
                 p += centroid;

@@ -18,3 +18,13 @@ struct QVMeshTraits : public OpenMesh::DefaultTraits {
 typedef OpenMesh::TriMesh_ArrayKernelT<QVMeshTraits> QVCMeshBase;
 
 } // namespace QVMesh
+
+// Property arrays of OpenMesh vectors are instantiated once, in QVCMesh.cpp: growing one
+// default-constructs vectors uninitialised on purpose, which GCC reports wherever the class is
+// instantiated.
+extern template class OpenMesh::PropertyT<OpenMesh::Vec2f>;
+extern template class OpenMesh::PropertyT<OpenMesh::Vec2d>;
+extern template class OpenMesh::PropertyT<OpenMesh::Vec3f>;
+extern template class OpenMesh::PropertyT<OpenMesh::Vec3d>;
+extern template class OpenMesh::PropertyT<OpenMesh::Vec3uc>;
+extern template class OpenMesh::PropertyT<OpenMesh::Vec4uc>;
