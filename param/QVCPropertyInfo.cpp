@@ -180,7 +180,7 @@ std::string QVCPropertyInfo::Value_Text(const QVCPropertyObject& owner) const
     case QVEnumPropKind::Bool: return std::get<bool>(value) ? "true" : "false";
     case QVEnumPropKind::Int: return std::to_string(std::get<int>(value));
     case QVEnumPropKind::UInt: return std::to_string(std::get<unsigned int>(value));
-    case QVEnumPropKind::Float: return Display_Number(std::get<float>(value));
+    case QVEnumPropKind::Float: return Exact_Number(std::get<float>(value));
     case QVEnumPropKind::Double: return Display_Number(std::get<double>(value));
     case QVEnumPropKind::String: return std::get<std::string>(value);
     case QVEnumPropKind::Color: return Color_Text(std::get<QVCColor>(value));

@@ -129,12 +129,24 @@ bool QVCPropertyPath::Set(std::string_view path, std::string_view value, std::st
 
 bool QVCPropertyPath::Apply(std::string_view setting, std::string& error) const
 {
+    QVCPropertyObject* changed_root = nullptr;
+    return Apply(setting, error, changed_root);
+}
+
+bool QVCPropertyPath::Apply(std::string_view setting, std::string& error,
+                            QVCPropertyObject*& changed_root) const
+{
+    changed_root = nullptr;
     const std::size_t equals = setting.find('=');
     if (equals == std::string_view::npos) {
         error = "bad setting " + Quoted(setting) + ": expected PATH=VALUE";
         return false;
     }
-    return Set(setting.substr(0, equals), setting.substr(equals + 1), error);
+    const std::string_view path = setting.substr(0, equals);
+    if (!Set(path, setting.substr(equals + 1), error))
+        return false;
+    changed_root = Find_Root(path.substr(0, path.find('.')));
+    return true;
 }
 
 bool QVCPropertyPath::Apply(const std::vector<std::string>& settings, std::string& error) const

@@ -50,6 +50,9 @@ public:
 
     // One "PATH=VALUE" setting.
     bool Apply(std::string_view setting, std::string& error) const;
+    // The same, also giving the root object the setting changed, so a caller can react the
+    // way the window reacts to an edit in that object's form.
+    bool Apply(std::string_view setting, std::string& error, QVCPropertyObject*& changed_root) const;
     // Settings in order; stops at the first that fails.
     bool Apply(const std::vector<std::string>& settings, std::string& error) const;
 

@@ -57,6 +57,7 @@ TEST_F(PathFixture, ParsesEachValueType)
         {"AnimeProp.Time_Interval= +25 ", "AnimeProp.Time_Interval", "25"},
         {"MeshProp.Render_Color.Alpha=128", "MeshProp.Render_Color.Alpha", "128"},
         {"MeshProp.Render_Mode.Line_Width=2.5", "MeshProp.Render_Mode.Line_Width", "2.5"},
+        {"MeshProp.Render_Mode.Point_Size=0.1", "MeshProp.Render_Mode.Point_Size", "0.1"},
         {"MeshParam.Decal.Radius_Ratio=5.9", "MeshParam.Decal.Radius_Ratio", "5.9"},
         {"MeshParam.Decal.Radius_Ratio=1e-3", "MeshParam.Decal.Radius_Ratio", "0.001"},
         {"AppProp.Zarvic_Mode=Zarvic", "AppProp.Zarvic_Mode", "Zarvic"},
@@ -165,4 +166,15 @@ TEST(PropertyPath, RootsAreNamedAfterTheirClass)
     std::string error;
     EXPECT_TRUE(paths.Apply("Other.Radius_Scale=2", error)) << error;
     EXPECT_DOUBLE_EQ(mesh_param.Decal().Radius_Scale(), 2.0);
+}
+
+TEST_F(PathFixture, ReportsTheRootASettingChanged)
+{
+    QVCPropertyObject* root = nullptr;
+    ASSERT_TRUE(tree.Paths().Apply("ZVParam.Splat_Perturb.Enabled=false", error, root)) << error;
+    EXPECT_EQ(root, &tree.ZVParam());
+    ASSERT_TRUE(tree.Paths().Apply("MeshParam.Decal.Radius_Ratio=4", error, root)) << error;
+    EXPECT_EQ(root, &tree.MeshParam());
+    EXPECT_FALSE(tree.Paths().Apply("MeshParam.Decal.Radius_Ratio=x", error, root));
+    EXPECT_EQ(root, nullptr);
 }
