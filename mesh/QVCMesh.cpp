@@ -223,6 +223,9 @@ bool QVCMesh::Read_Mesh(const std::string& file_name, QVCIOOption& option)
         update_normals();
         if (temporary)
             release_face_normals();
+    } else if (has_face_normals()) {
+        // The file's vertex normals stay; face normals would otherwise be left unset.
+        update_face_normals();
     }
     if (option.has_Flag(QVCIOOption::IO_AABB))
         Request_AABB(true);

@@ -150,6 +150,7 @@ TEST(MeshRead, FileNormalsAreKeptOtherwiseUnweightedFaceAverage)
     ASSERT_TRUE(mesh.Read_Mesh(with, option));
     EXPECT_TRUE(option.has_Flag(OpenMesh::IO::Options::VertexNormal));
     EXPECT_EQ(mesh.normal(mesh.vertex_handle(0)), OpenMesh::Vec3d(1, 0, 0));
+    EXPECT_EQ(mesh.normal(mesh.face_handle(0)), OpenMesh::Vec3d(0, 0, 1));
 
     // Vertex 0 joins a large face in the xy plane and a tiny one in the xz plane: each counts
     // once, whatever its area.
