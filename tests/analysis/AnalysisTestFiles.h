@@ -17,17 +17,22 @@ inline std::string Model_Path(const std::string& name)
     return std::string(ZARVIC_SOURCE_DIR) + "/data/models/" + name;
 }
 
-// Writes text to a file in a per-process scratch folder and returns its path.
+// Writes text to a file in a per-process scratch folder (removed at exit); returns its path.
 inline std::string Write_Scratch(const std::string& name, const std::string& content)
 {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("zarvic-analysis-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return (dir / name).string();
+    struct Dir {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("zarvic-analysis-test-" + std::to_string(::getpid()));
+        Dir() { std::filesystem::create_directories(path); }
+        ~Dir()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir dir;
+    std::ofstream(dir.path / name, std::ios::binary) << content;
+    return (dir.path / name).string();
 }
 
 // Vertices and triangles of an OBJ file read straight from its text, with the edge set built

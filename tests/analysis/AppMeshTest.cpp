@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <limits>
 
@@ -85,7 +87,14 @@ TEST_P(RealModelEdges, StatisticsAgreeWithTheFileText)
 
 INSTANTIATE_TEST_SUITE_P(Models, RealModelEdges,
                          testing::Values("bunny.obj", "elephant.obj", "cow.obj", "homer.obj",
-                                         "ChineseDragon-10kv.obj", "man.obj"));
+                                         "ChineseDragon-10kv.obj", "man.obj"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(AppMesh, EdgeStatisticsOfSmallCases)
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,16 +24,22 @@ std::string Model(const std::string& name)
     return std::string(ZARVIC_SOURCE_DIR) + "/data/models/" + name;
 }
 
+// A file in a per-process scratch folder (removed at exit).
 std::string Scratch(const std::string& name, const std::string& content)
 {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("zarvic-info-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    std::ofstream(dir / name, std::ios::binary) << content;
-    return (dir / name).string();
+    struct Dir {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("zarvic-info-test-" + std::to_string(::getpid()));
+        Dir() { std::filesystem::create_directories(path); }
+        ~Dir()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir dir;
+    std::ofstream(dir.path / name, std::ios::binary) << content;
+    return (dir.path / name).string();
 }
 
 // The numbers following "key": in a JSON text (a number or an array of numbers).
@@ -127,6 +135,8 @@ struct Listed_Model {
     size_t faces;
 };
 
+void PrintTo(const Listed_Model& model, std::ostream* out) { *out << model.file; }
+
 class InfoOnModel : public testing::TestWithParam<Listed_Model> {};
 
 TEST_P(InfoOnModel, CountsAndStatisticsMatchTheFile)
@@ -169,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Models, InfoOnModel,
                                          Listed_Model{"cow.obj", 2904, 5804},
                                          Listed_Model{"homer.obj", 4930, 9856},
                                          Listed_Model{"ChineseDragon-10kv.obj", 10000, 19994},
-                                         Listed_Model{"man.obj", 17495, 34986}));
+                                         Listed_Model{"man.obj", 17495, 34986}),
+    [](const testing::TestParamInfo<Listed_Model>& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(Info, TextOutput)
 {

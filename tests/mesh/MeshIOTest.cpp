@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -45,6 +47,8 @@ struct ModelCount {
     size_t faces;
 };
 
+void PrintTo(const ModelCount& model, std::ostream* out) { *out << model.file; }
+
 class RealModel : public testing::TestWithParam<ModelCount> {};
 
 TEST_P(RealModel, LoadsWithTheListedCountsAndUnitNormals)
@@ -70,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Models, RealModel,
                                          ModelCount{"cow.obj", 2904, 5804},
                                          ModelCount{"homer.obj", 4930, 9856},
                                          ModelCount{"ChineseDragon-10kv.obj", 10000, 19994},
-                                         ModelCount{"man.obj", 17495, 34986}));
+                                         ModelCount{"man.obj", 17495, 34986}),
+    [](const testing::TestParamInfo<ModelCount>& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(MeshRead, WithoutOptionsKeepsFileCoordinatesAndBoxIsOnePercentLarger)
 {
@@ -173,6 +184,8 @@ struct Bad_Input {
     const char* content; // null: no file at all
     const char* message;
 };
+
+void PrintTo(const Bad_Input& input, std::ostream* out) { *out << input.name; }
 
 class BadInput : public testing::TestWithParam<Bad_Input> {};
 
