@@ -251,14 +251,13 @@ void QVCMesh::Normalize(double size, bool centred)
         const double scale = (std::abs(size) <= 1e-6 || largest <= 0.0) ? 1.0 : size / largest;
         const OpenMesh::Vec3d centroid = m_Centroid;
         // Moving away from the centroid and back would only add rounding to the file's values.
-        const bool identity = scale == 1.0 && !centred;
-        for (VertexHandle v : vertices()) {
-            if (identity)
-                break;
-            OpenMesh::Vec3d p = (point(v) - centroid) * scale;
-            if (!centred)
-                p += centroid;
-            set_point(v, p);
+        if (scale != 1.0 || centred) {
+            for (VertexHandle v : vertices()) {
+                OpenMesh::Vec3d p = (point(v) - centroid) * scale;
+                if (!centred)
+                    p += centroid;
+                set_point(v, p);
+            }
         }
     }
     mp_AABB.reset();
