@@ -1,10 +1,20 @@
 #pragma once
 
+#include "stamp/QVCGridCntr.h"
+
 namespace ZarvicImage {
 
-class QVCWndGCntr {
+// Owns window grids, which only refer to decal grids held by a decal-grid container; that
+// container must outlive this one.
+class QVCWndGCntr : public QVCGridCntr {
 public:
-    virtual ~QVCWndGCntr() = default;
+    QVCWndGCntr() = default;
+    ~QVCWndGCntr() override = default;
+
+    // When Grid: the ink of the decal grids of every window (or the selected one), each
+    // window moved by its own display transform and each decal grid by its own when Perturb.
+    // The rectangle pass when Rectangle.
+    void Render(QVCGCntrPropIT* prop) override;
 };
 
 } // namespace ZarvicImage
