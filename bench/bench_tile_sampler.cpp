@@ -4,11 +4,11 @@
 //   bench_tile_sampler --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "sampling/OrvekSampler_Quasisampler.h"
+#include "utils/QVRandom.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
@@ -28,35 +28,37 @@ private:
 
 // Bridson, "Fast Poisson disk sampling in arbitrary dimensions" (2007): darts in the annulus
 // [r, 2r] around a random active point, k tries each, checked against a background grid of
-// cell r / sqrt(2) (at most one point per cell).
+// cell r / sqrt(2) (at most one point per cell). Draws come from the process-wide generator,
+// two 15-bit draws per fraction.
 class BridsonSampler {
 public:
     BridsonSampler(double w, double h, double r, unsigned int seed, int k = 30)
         : m_W(w), m_H(h), m_R(r), m_K(k), m_Cell(r / std::sqrt(2.0)),
-          m_Cols(static_cast<int>(std::ceil(w / m_Cell))), m_Rows(static_cast<int>(std::ceil(h / m_Cell))),
-          m_Rng(seed) {}
+          m_Cols(static_cast<int>(std::ceil(w / m_Cell))), m_Rows(static_cast<int>(std::ceil(h / m_Cell)))
+    {
+        QVUtils::QV_SRand(seed);
+    }
 
     std::vector<OrvekSampler::Point2D> Sample()
     {
         std::vector<OrvekSampler::Point2D> points;
         std::vector<int> grid(static_cast<size_t>(m_Cols) * m_Rows, -1);
         std::vector<int> active;
-        std::uniform_real_distribution<double> unit(0.0, 1.0);
         const auto add = [&](OrvekSampler::Point2D p) {
             grid[Cell_Index(p)] = static_cast<int>(points.size());
             active.push_back(static_cast<int>(points.size()));
             points.push_back(p);
         };
-        add({unit(m_Rng) * m_W, unit(m_Rng) * m_H});
+        add({Unit() * m_W, Unit() * m_H});
         const double r2 = m_R * m_R;
         while (!active.empty()) {
-            const size_t slot = static_cast<size_t>(unit(m_Rng) * active.size()) % active.size();
+            const size_t slot = static_cast<size_t>(Unit() * active.size()) % active.size();
             const OrvekSampler::Point2D centre = points[active[slot]];
             bool placed = false;
             for (int t = 0; t < m_K && !placed; ++t) {
                 // Uniform in the annulus by area.
-                const double radius = m_R * std::sqrt(1.0 + 3.0 * unit(m_Rng));
-                const double angle = 2.0 * M_PI * unit(m_Rng);
+                const double radius = m_R * std::sqrt(1.0 + 3.0 * Unit());
+                const double angle = 2.0 * M_PI * Unit();
                 const OrvekSampler::Point2D p(centre.x + radius * std::cos(angle),
                                               centre.y + radius * std::sin(angle));
                 if (!(p.x >= 0.0 && p.x < m_W && p.y >= 0.0 && p.y < m_H))
@@ -75,6 +77,13 @@ public:
     }
 
 private:
+    // A fraction in [0, 1) with 30 random bits.
+    static double Unit()
+    {
+        const int high = QVUtils::QV_Rand(), low = QVUtils::QV_Rand();
+        return (high * 32768.0 + low) / 1073741824.0;
+    }
+
     size_t Cell_Index(OrvekSampler::Point2D p) const
     {
         const int cx = std::min(static_cast<int>(p.x / m_Cell), m_Cols - 1);
@@ -104,7 +113,6 @@ private:
     int m_K;
     double m_Cell;
     int m_Cols, m_Rows;
-    std::mt19937_64 m_Rng;
 };
 
 size_t Tile_Count(unsigned int importance)

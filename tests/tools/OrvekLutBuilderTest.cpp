@@ -1,14 +1,21 @@
 #include "tools/OrvekLutBuilder.h"
 #include "tools/PointSetMetrics.h"
+#include "utils/QVRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 using namespace OrvekSampler;
 
 namespace {
+
+// A uniform coordinate in [0, side) with 30 random bits from the process-wide generator.
+double Uniform(double side)
+{
+    const int high = QVUtils::QV_Rand(), low = QVUtils::QV_Rand();
+    return (high * 32768.0 + low) / 1073741824.0 * side;
+}
 
 double Lloyd_Energy(const std::vector<Point2D>& sites, double w, double h, int n = 200)
 {
@@ -49,11 +56,10 @@ TEST(OrvekLutBuilder, LloydStepMovesPointsToTheirCellCentroids)
     EXPECT_NEAR(pts[0].y, 0.5, 1e-4);
 
     // On random points the cells fill the box and every step lowers the quantisation energy.
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> u(0.0, 20.0);
+    QVUtils::QV_SRand(3);
     std::vector<Point2D> cloud;
     for (int k = 0; k < 60; ++k)
-        cloud.emplace_back(u(rng), u(rng));
+        cloud.emplace_back(Uniform(20.0), Uniform(20.0));
     double energy = Lloyd_Energy(cloud, 20, 20);
     for (int step = 0; step < 3; ++step) {
         EXPECT_NEAR(OrvekLut::Lloyd_Step(cloud, 20, 20), 400.0, 1e-2);
@@ -126,11 +132,10 @@ TEST(PointSetMetrics, ReferenceSets)
     EXPECT_NEAR(PointSetMetrics::Mean_NN_Ratio(hex, side), 1.0, 0.03);
 
     // White noise: mean nearest-neighbour distance 1 / (2 sqrt(density)), flat spectrum.
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> u(0.0, side);
+    QVUtils::QV_SRand(11);
     std::vector<Point2D> noise;
     for (int k = 0; k < 3000; ++k)
-        noise.emplace_back(u(rng), u(rng));
+        noise.emplace_back(Uniform(side), Uniform(side));
     const double expectedRatio = 0.5 / std::sqrt(3000 / (side * side)) /
                                  PointSetMetrics::Hex_Spacing(3000, side * side);
     EXPECT_NEAR(PointSetMetrics::Mean_NN_Ratio(noise, side), expectedRatio, 0.03);
