@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFiles.h"
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -11,29 +13,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-inline std::string Model_Path(const std::string& name)
-{
-    return std::string(ZARVIC_SOURCE_DIR) + "/data/models/" + name;
-}
-
-// Writes text to a file in a per-process scratch folder (removed at exit); returns its path.
-inline std::string Write_Scratch(const std::string& name, const std::string& content)
-{
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("zarvic-analysis-test-" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Dir dir;
-    std::ofstream(dir.path / name, std::ios::binary) << content;
-    return (dir.path / name).string();
-}
 
 // Vertices and triangles of an OBJ file read straight from its text, with the edge set built
 // from the faces: a computation that shares nothing with the mesh code.

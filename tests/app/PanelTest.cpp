@@ -1,5 +1,6 @@
 #include "app/panel/QVCOffscreenPanel.h"
 #include "app/panel/QVCViewFile.h"
+#include "tests/support/TestFiles.h"
 #include "utils/QVCOGLProjector.h"
 
 #include <GL/glew.h>
@@ -15,13 +16,6 @@ using namespace QVOGLPanel;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path Temp_Dir()
-{
-    fs::path dir = fs::temp_directory_path() / ("zarvic-panel-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
 
 QVCCamera Awkward_Camera()
 {
@@ -39,7 +33,7 @@ QVCCamera Awkward_Camera()
 
 TEST(ViewFile, SaveAndReadRoundTripIsBitExact)
 {
-    const fs::path path = Temp_Dir() / "cam.view";
+    const fs::path path = Scratch_Subdir("round-trip") / "cam.view";
     QVCViewFile saved;
     saved.Camera = Awkward_Camera();
     saved.Camera_Prop.Fov = 33.3;
@@ -76,7 +70,7 @@ TEST(ViewFile, BadFilesLeaveTheCameraUnchanged)
         {"unknown key", text + "colour 1\n"},
         {"eye on centre", "zarvic-view 1\neye 0.01 0.49 -0.02\n" + text.substr(text.find("center"))},
     };
-    const fs::path dir = Temp_Dir();
+    const fs::path dir = Scratch_Subdir("bad-files");
     QVCOffscreenPanel panel; // no context needed to read camera files
     panel.Camera() = Awkward_Camera();
     for (const Case& c : cases) {
@@ -93,7 +87,7 @@ TEST(ViewFile, BadFilesLeaveTheCameraUnchanged)
 
 TEST(ViewFile, FailedSaveKeepsTheExistingFile)
 {
-    const fs::path dir = Temp_Dir();
+    const fs::path dir = Scratch_Subdir("failed-save");
     const fs::path path = dir / "keep.view";
     std::ofstream(path) << "user data";
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);

@@ -61,8 +61,7 @@ TEST(Cli, NoOpenGLContextIsOneErrorLineAndExitOne)
 
 TEST(Cli, CameraWritesAnOrbitedDefaultCamera)
 {
-    const fs::path dir = fs::temp_directory_path() / ("zarvic-camera-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = Scratch_Subdir("camera");
     const std::string plain = (dir / "plain.view").string();
     const std::string orbit = (dir / "orbit.view").string();
     ASSERT_EQ(Run_Zarvic("camera -o '" + plain + "'").status, 0);

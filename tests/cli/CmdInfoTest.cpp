@@ -19,29 +19,6 @@
 
 namespace {
 
-std::string Model(const std::string& name)
-{
-    return std::string(ZARVIC_SOURCE_DIR) + "/data/models/" + name;
-}
-
-// A file in a per-process scratch folder (removed at exit).
-std::string Scratch(const std::string& name, const std::string& content)
-{
-    struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("zarvic-info-test-" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir()
-        {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Dir dir;
-    std::ofstream(dir.path / name, std::ios::binary) << content;
-    return (dir.path / name).string();
-}
-
 // The numbers following "key": in a JSON text (a number or an array of numbers).
 std::vector<double> Json_Numbers(const std::string& json, const std::string& key)
 {
@@ -142,7 +119,7 @@ class InfoOnModel : public testing::TestWithParam<Listed_Model> {};
 TEST_P(InfoOnModel, CountsAndStatisticsMatchTheFile)
 {
     const Listed_Model& listed = GetParam();
-    const std::string path = Model(listed.file);
+    const std::string path = Model_Path(listed.file);
     const Obj_Stats text(path);
     ASSERT_EQ(text.vertices, listed.vertices); // the models' README agrees with the files
     ASSERT_EQ(text.faces, listed.faces);
@@ -190,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Models, InfoOnModel,
 
 TEST(Info, TextOutput)
 {
-    const Zarvic_Result r = Run_Zarvic("info '" + Model("cow.obj") + "'");
+    const Zarvic_Result r = Run_Zarvic("info '" + Model_Path("cow.obj") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line : {"vertices: 2904\n", "faces: 5804\n", "edges: 8706\n",
                              "normals: computed (none in the file)\n"})
@@ -205,18 +182,18 @@ TEST(Info, EveryFormatTheMeshCoreReads)
     // The same triangle: edges 1, 1 and sqrt(2), centroid (1/3, 1/3, 0).
     QVMesh::QVCMesh triangle;
     QVMesh::QVCIOOption option(0, 0.0f);
-    ASSERT_TRUE(triangle.Read_Mesh(Scratch("t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), option));
-    const std::string om = Scratch("t.om", "");
+    ASSERT_TRUE(triangle.Read_Mesh(Write_Scratch("t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), option));
+    const std::string om = Write_Scratch("t.om", "");
     ASSERT_TRUE(triangle.Save_Mesh(om, option));
     const std::string files[] = {
-        Scratch("t.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"),
-        Scratch("t_colour.off", "COFF\n3 1 0\n0 0 0 255 0 0 255\n1 0 0 0 255 0 255\n"
+        Write_Scratch("t.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"),
+        Write_Scratch("t_colour.off", "COFF\n3 1 0\n0 0 0 255 0 0 255\n1 0 0 0 255 0 255\n"
                                 "0 1 0 0 0 255 255\n3 0 1 2\n"),
-        Scratch("t.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
+        Write_Scratch("t.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n"
                          "property float y\nproperty float z\nelement face 1\n"
                          "property list uchar int vertex_indices\nend_header\n"
                          "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"),
-        Scratch("t.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+        Write_Scratch("t.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
                          "vertex 0 1 0\nendloop\nendfacet\nendsolid t\n"),
         om,
     };
@@ -234,7 +211,7 @@ TEST(Info, EveryFormatTheMeshCoreReads)
 
 TEST(Info, ReportsWhetherTheFileCarriedNormals)
 {
-    const std::string path = Scratch("normals.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+    const std::string path = Write_Scratch("normals.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
                                                     "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\n"
                                                     "f 1//1 2//2 3//3\n");
     const Zarvic_Result json = Run_Zarvic("info --json '" + path + "'");
@@ -252,21 +229,21 @@ struct Bad_Case {
 
 TEST(Info, BadInputExitsTwoWithOneLine)
 {
-    const std::string dir = std::filesystem::path(Scratch("probe", "")).parent_path().string();
+    const std::string dir = std::filesystem::path(Write_Scratch("probe", "")).parent_path().string();
     const Bad_Case cases[] = {
         {"missing file", "info '" + dir + "/nothing.obj'", "': no such file"},
-        {"empty file", "info '" + Scratch("empty.obj", "") + "'", "': the file is empty"},
-        {"garbage text", "info '" + Scratch("garbage.obj", "hello\nworld\n") + "'",
+        {"empty file", "info '" + Write_Scratch("empty.obj", "") + "'", "': the file is empty"},
+        {"garbage text", "info '" + Write_Scratch("garbage.obj", "hello\nworld\n") + "'",
          "': No face in file"},
-        {"garbage off", "info '" + Scratch("garbage.off", "not an off file\n") + "'",
+        {"garbage off", "info '" + Write_Scratch("garbage.off", "not an off file\n") + "'",
          "': Unsupported or Unknown file"},
-        {"unknown extension", "info '" + Scratch("mesh.xyz", "1 2 3\n") + "'",
+        {"unknown extension", "info '" + Write_Scratch("mesh.xyz", "1 2 3\n") + "'",
          "': Unsupported or Unknown file"},
         {"only faces naming missing vertices",
-         "info '" + Scratch("bad_faces.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n") + "'",
+         "info '" + Write_Scratch("bad_faces.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n") + "'",
          "': No face in file"},
         {"NaN coordinate",
-         "info '" + Scratch("nan.obj", "v 0 0 0\nv nan 1 0\nv 0 1 0\nf 1 2 3\n") + "'",
+         "info '" + Write_Scratch("nan.obj", "v 0 0 0\nv nan 1 0\nv 0 1 0\nf 1 2 3\n") + "'",
          "': Invalid vertex coordinate"},
         {"a folder", "info '" + dir + "'", "': is a directory"},
         {"no model", "info", "info: missing MODEL (usage: zarvic info MODEL [--json])"},
@@ -303,7 +280,7 @@ TEST(Info, OddMeshesHaveDefinedCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Zarvic_Result r = Run_Zarvic("info --json '" + Scratch(c.name, c.content) + "'");
+        const Zarvic_Result r = Run_Zarvic("info --json '" + Write_Scratch(c.name, c.content) + "'");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(Json_Numbers(r.out, "vertices"), std::vector<double>{c.vertices});
         EXPECT_EQ(Json_Numbers(r.out, "faces"), std::vector<double>{c.faces});

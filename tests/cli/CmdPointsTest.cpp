@@ -21,7 +21,7 @@ struct Points_File {
 Points_File Read_Points(const std::string& path)
 {
     Points_File f;
-    std::istringstream in(Read_Text_File(path));
+    std::istringstream in(Read_Whole_File(path));
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string xs, ys, extra;
@@ -33,13 +33,6 @@ Points_File Read_Points(const std::string& path)
         f.points.emplace_back(std::strtod(xs.c_str(), nullptr), std::strtod(ys.c_str(), nullptr));
     }
     return f;
-}
-
-fs::path Scratch_Dir()
-{
-    const fs::path dir = fs::temp_directory_path() / ("zarvic-points-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
 }
 
 } // namespace
@@ -67,7 +60,7 @@ TEST(CmdPoints, CountsAboutATenthOfTheImportance)
 
 TEST(CmdPoints, WritesEveryPointInsideTheRegion)
 {
-    const fs::path dir = Scratch_Dir();
+    const fs::path dir = Scratch_Subdir("points-file");
     const fs::path file = dir / "pts.txt";
     Zarvic_Result r = Run_Zarvic("points --importance 4000 --size 120x80 --level 8 -o '" +
                                  file.string() + "' --json");
@@ -83,7 +76,7 @@ TEST(CmdPoints, WritesEveryPointInsideTheRegion)
     // 17 significant digits: a second run writes the same text.
     const fs::path again = dir / "again.txt";
     ASSERT_EQ(Run_Zarvic("points --importance 4000 --size 120x80 --level 8 -o '" + again.string() + "'").status, 0);
-    EXPECT_EQ(Read_Text_File(file.string()), Read_Text_File(again.string()));
+    EXPECT_EQ(Read_Whole_File(file.string()), Read_Whole_File(again.string()));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     fs::remove_all(dir);
 }
@@ -114,7 +107,7 @@ TEST(CmdPoints, BadUsageExitsTwoWithOneLine)
 
 TEST(CmdPoints, UnwritableOutputExitsOneAndLeavesNoFile)
 {
-    const fs::path dir = Scratch_Dir();
+    const fs::path dir = Scratch_Subdir("points-unwritable");
     const fs::path missing = dir / "no-such-dir" / "pts.txt";
     Zarvic_Result r = Run_Zarvic("points --importance 100 --size 10x10 -o '" + missing.string() + "'");
     EXPECT_EQ(r.status, 1);

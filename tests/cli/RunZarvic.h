@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFiles.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,19 +14,6 @@ struct Zarvic_Result {
     std::string out; // stdout
     std::string err; // stderr
 };
-
-inline std::string Read_Text_File(const std::string& path)
-{
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::array<char, 4096> buf;
-        std::size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-            text.append(buf.data(), n);
-        std::fclose(f);
-    }
-    return text;
-}
 
 // `env` is prepended to the command line (e.g. "VAR=value").
 inline Zarvic_Result Run_Zarvic(const std::string& args, const std::string& env = "")
@@ -44,7 +33,7 @@ inline Zarvic_Result Run_Zarvic(const std::string& args, const std::string& env 
         result.out.append(buf.data(), n);
     const int raw = ::pclose(pipe);
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.err = Read_Text_File(err_path);
+    result.err = Read_Whole_File(err_path);
     std::remove(err_path.c_str());
     return result;
 }

@@ -4,7 +4,7 @@
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include "utils/QVCSingleton.h"
 
-#include "MeshTestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

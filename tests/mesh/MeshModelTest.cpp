@@ -5,7 +5,7 @@
 #include "mesh/QVCTriangleKernel.h"
 #include "mesh/QVCVertexOperation.h"
 
-#include "MeshTestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>
 #include <cstring>

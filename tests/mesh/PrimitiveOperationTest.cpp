@@ -4,7 +4,7 @@
 #include "mesh/QVCPrimitiveOperation.h"
 #include "mesh/QVCVertexOperation.h"
 
-#include "MeshTestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 

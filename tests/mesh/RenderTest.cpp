@@ -13,7 +13,7 @@
 #include "mesh/QVCWireRender.h"
 #include "utils/QVCOffscreenContext.h"
 
-#include "MeshTestFiles.h"
+#include "tests/support/TestFiles.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,12 @@
 #pragma once
 
+// Files for tests: the example models and a private scratch folder per test process.
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -13,7 +18,7 @@ inline const std::filesystem::path& Scratch_Dir()
         Dir()
         {
             path = std::filesystem::temp_directory_path() /
-                   ("zarvic-mesh-test-" + std::to_string(::getpid()));
+                   ("zarvic-test-" + std::to_string(::getpid()));
             std::filesystem::create_directories(path);
         }
         ~Dir()
@@ -26,6 +31,17 @@ inline const std::filesystem::path& Scratch_Dir()
     return dir.path;
 }
 
+// An empty folder inside the scratch folder (emptied if it exists), for a test that looks at
+// what a folder holds.
+inline std::filesystem::path Scratch_Subdir(const std::string& name)
+{
+    const std::filesystem::path path = Scratch_Dir() / name;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
 // Writes text (or bytes) to a scratch file and returns its path.
 inline std::string Write_Scratch(const std::string& name, const std::string& content)
 {
@@ -34,6 +50,7 @@ inline std::string Write_Scratch(const std::string& name, const std::string& con
     return path.string();
 }
 
+// The whole file; empty when it cannot be read.
 inline std::string Read_Whole_File(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -44,8 +61,6 @@ inline std::string Model_Path(const std::string& name)
 {
     return std::string(ZARVIC_SOURCE_DIR) + "/data/models/" + name;
 }
-
-#include <gtest/gtest.h>
 
 // Passes when text contains part; shows the whole text otherwise.
 inline testing::AssertionResult Contains(const std::string& text, const std::string& part)
