@@ -4,16 +4,26 @@
 
 namespace ZarvicImage {
 
-Form1::Form1(QVOGLPanel::QVOGLPanelControl* panel, QVIToolkit* toolkit)
+Form1::Form1(QVOGLPanel::QVOGLPanelControl* panel, QVOGLPanel::QVOGLPanelControl* light_panel,
+             QVIToolkit* toolkit)
     : m_OGLPanel(panel),
+      m_OGLLightTrack(light_panel),
       m_Toolkit(toolkit),
       mp_ZIParam(std::make_unique<QVCZIParam>()),
       mp_ZVParam(std::make_unique<QVCZVParam>()),
-      m_ImageStages(Default_Image_Stages())
+      m_ImageStages(Default_Image_Stages()),
+      mp_IOProp(std::make_unique<QVCIOProp>()),
+      mp_AIOProp(std::make_unique<QVCAIOProp>())
 {
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Textures belong to the main view's context.
+    if (mp_AppItem && m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    mp_AppItem.reset();
+}
 
 void Form1::Param_Sys2App(QVCAppItem* app_item)
 {

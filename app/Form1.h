@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/QVCAppItem.h"
+#include "app/XBTexture.h"
+#include "param/QVCAIOProp.h"
+#include "param/QVCIOProp.h"
 #include "app/QVCImageStages.h"
 #include "param/QVCZIParam.h"
 #include "param/QVCZVParam.h"
@@ -8,6 +11,8 @@
 #include "app/panel/QVOGLPanelControl.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ZarvicImage {
 
@@ -16,8 +21,29 @@ namespace ZarvicImage {
 // GL panel and the toolkit interface.
 class Form1 {
 public:
-    Form1(QVOGLPanel::QVOGLPanelControl* panel, QVIToolkit* toolkit);
+    // The main view and the light panel (which may be null where no light panel exists).
+    Form1(QVOGLPanel::QVOGLPanelControl* panel, QVOGLPanel::QVOGLPanelControl* light_panel,
+          QVIToolkit* toolkit);
     virtual ~Form1();
+
+    // Start-up: application path, reseeding, read options and the splat pictures.
+    void Form_Init();
+
+    // Items and loading.
+    QVCAppItem* Create_AppItem(QVEnumAppMode mode);
+    void Active_AppItem(QVCAppItem* app_item);
+    QVCMeshItem* Create_MeshItem(const std::string& path, const QVCIOProp* options,
+                                 QVEnumMeshType type);
+    void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path);
+    bool Read_ZarvicImage(const QVCIOProp* options, const std::string& path);
+    void Create_Textures(const std::vector<std::string>& paths);
+    // The "open model" command: the image read options, then Read_ZarvicImage.
+    bool Open_Zarvic_Image(const std::string& path);
+    void MenuOpnZI_Click();
+
+    // A data file (e.g. "data/circle.png") under the application path, else beside the
+    // program; the first candidate when none exists.
+    std::string Find_Data_File(const std::string& relative) const;
 
     // Pipeline driver: the five stages of one zarvic image.
     bool ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item);
@@ -40,16 +66,33 @@ public:
     QVCZIParam& ZIParam() { return *mp_ZIParam; }
     QVCZVParam& ZVParam() { return *mp_ZVParam; }
     QVCImageStages& Image_Stages() { return m_ImageStages; }
+    QVCIOProp& IOProp() { return *mp_IOProp; }
+    QVCAIOProp& AIOProp() { return *mp_AIOProp; }
+    const std::vector<std::unique_ptr<XBImage::XBTexture>>& TextureList() const
+    {
+        return mp_TextureList;
+    }
+    const std::string& AppPath() const { return m_AppPath; }
+    QVOGLPanel::QVOGLPanelControl* OGLLightTrack() const { return m_OGLLightTrack; }
     QVOGLPanel::QVOGLPanelControl* OGLPanel() const { return m_OGLPanel; }
     QVIToolkit* Toolkit() const { return m_Toolkit; }
 
 private:
-    QVOGLPanel::QVOGLPanelControl* m_OGLPanel; // not owned
+    void Show_Message(const std::string& text) const;
+
+    QVOGLPanel::QVOGLPanelControl* m_OGLPanel;      // not owned
+    QVOGLPanel::QVOGLPanelControl* m_OGLLightTrack; // not owned
     QVIToolkit* m_Toolkit;                     // not owned
     std::unique_ptr<QVCAppItem> mp_AppItem;
     std::unique_ptr<QVCZIParam> mp_ZIParam;
     std::unique_ptr<QVCZVParam> mp_ZVParam;
     QVCImageStages m_ImageStages;
+    std::string m_AppPath;
+    std::unique_ptr<QVCIOProp> mp_IOProp;
+    std::unique_ptr<QVCAIOProp> mp_AIOProp;
+    std::vector<std::unique_ptr<XBImage::XBTexture>> mp_TextureList;
+    QVCColor m_SubColor = QVCColor::From_RGB(255, 255, 255);
+    QVCColor m_GrdColor = QVCColor::From_RGB(240, 240, 240);
 };
 
 } // namespace ZarvicImage

@@ -59,17 +59,17 @@ bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
 
 bool Form1::ZarvicImg_Sample(QVCMeshItem* mesh_item)
 {
-    if (!mesh_item || !mesh_item->AppMesh())
+    if (!mesh_item || !mesh_item->Mesh())
         return false;
     QVCSampleMask* mask = m_ImageStages.New_Mask ? m_ImageStages.New_Mask() : nullptr;
     mesh_item->set_SampleMask(mask);
     mesh_item->set_DecalCntr(new QVCDecalCntr());
 
-    if (!mask || !mask->Create(mesh_item->AppMesh(), 2))
+    if (!mask || !mask->Create(mesh_item->Mesh(), 2))
         return Stage_Failed("ZarvicImg_Sample", "mask_pt->Create() failed");
     QVCSampler* sampler = m_ImageStages.Sampler;
     QVCMeshParam& param = mesh_item->MeshParam();
-    if (!sampler || !sampler->Sample(mesh_item->AppMesh(), mask, mesh_item->DecalCntr(),
+    if (!sampler || !sampler->Sample(mesh_item->Mesh(), mask, mesh_item->DecalCntr(),
                                      &param.Sample(), &param.Decal()))
         return Stage_Failed("ZarvicImg_Sample", "sampler->Sample() failed");
     return true;
@@ -77,13 +77,13 @@ bool Form1::ZarvicImg_Sample(QVCMeshItem* mesh_item)
 
 bool Form1::ZarvicImg_Parameterize(QVCMeshItem* mesh_item)
 {
-    if (!mesh_item || !mesh_item->AppMesh())
+    if (!mesh_item || !mesh_item->Mesh())
         return false;
     QVCParameterizer* parameterizer = m_ImageStages.Parameterizer;
     if (parameterizer && m_ImageStages.Prepare_Parameterizer)
         m_ImageStages.Prepare_Parameterizer();
     if (!parameterizer ||
-        !parameterizer->Parameterize(mesh_item->AppMesh(), mesh_item->DecalCntr(),
+        !parameterizer->Parameterize(mesh_item->Mesh(), mesh_item->DecalCntr(),
                                      &mesh_item->MeshParam().Decal()))
         return Stage_Failed("ZarvicImg_Parameterize", "parameterizer->Parameterize() failed");
     return true;
@@ -91,11 +91,11 @@ bool Form1::ZarvicImg_Parameterize(QVCMeshItem* mesh_item)
 
 bool Form1::ZarvicImg_Texture(QVCAppItem* app_item, QVCMeshItem* mesh_item)
 {
-    if (!app_item || !mesh_item || !mesh_item->AppMesh())
+    if (!app_item || !mesh_item || !mesh_item->Mesh())
         return false;
     QVCTexturer* texturer = m_ImageStages.Texturer;
     const std::vector<unsigned int> no_indices;
-    if (!texturer || !texturer->Texture(mesh_item->AppMesh(), mesh_item->DecalCntr(), no_indices,
+    if (!texturer || !texturer->Texture(mesh_item->Mesh(), mesh_item->DecalCntr(), no_indices,
                                         app_item->TextureIDs()))
         return Stage_Failed("ZarvicImg_Texture", "texturer->Texture() failed");
     return true;

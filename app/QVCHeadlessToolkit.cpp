@@ -45,6 +45,34 @@ void QVCHeadlessToolkit::Set_Command_Text(const std::string& command, const std:
     Texts[command] = text;
 }
 
+void QVCHeadlessToolkit::Set_Command_Checked(const std::string& command, bool checked)
+{
+    Checked[command] = checked;
+}
+
+void QVCHeadlessToolkit::Set_Command_Picture(const std::string& command,
+                                             const std::string& picture)
+{
+    Pictures[command] = picture;
+}
+
+void QVCHeadlessToolkit::Place_Toolbar_After(const std::string& toolbar, const std::string& after)
+{
+    Toolbar_Placed_After[toolbar] = after;
+}
+
+void QVCHeadlessToolkit::Layout_Toolbars() {}
+
+void QVCHeadlessToolkit::Set_Window_Title(const std::string& title) { Title = title; }
+
+void QVCHeadlessToolkit::Refresh_Property_Form(const std::string& caption,
+                                               QVCPropertyObject* object, int, int)
+{
+    auto shown = Shown_Forms.find(caption);
+    if (shown != Shown_Forms.end())
+        shown->second = object;
+}
+
 void QVCHeadlessToolkit::Set_Status(const std::string& label, const std::string& text)
 {
     Status[label] = text;

@@ -20,6 +20,13 @@ public:
     void Set_Command_Visible(const std::string& command, bool visible) override;
     void Set_Command_Enabled(const std::string& command, bool enabled) override;
     void Set_Command_Text(const std::string& command, const std::string& text) override;
+    void Set_Command_Checked(const std::string& command, bool checked) override;
+    void Set_Command_Picture(const std::string& command, const std::string& picture) override;
+    void Place_Toolbar_After(const std::string& toolbar, const std::string& after) override;
+    void Layout_Toolbars() override;
+    void Set_Window_Title(const std::string& title) override;
+    void Refresh_Property_Form(const std::string& caption, QVCPropertyObject* object, int width,
+                               int height) override;
     void Set_Status(const std::string& label, const std::string& text) override;
     void Set_Progress(int percent) override;
     void Start_Timer(int interval_ms) override;
@@ -35,6 +42,12 @@ public:
     std::map<std::string, bool> Visible;
     std::map<std::string, bool> Enabled;
     std::map<std::string, std::string> Texts;
+    std::map<std::string, bool> Checked;
+    std::map<std::string, std::string> Pictures;
+    std::map<std::string, std::string> Toolbar_Placed_After;
+    std::string Title;
+    // Forms shown by the user; Refresh_Property_Form updates only these.
+    std::map<std::string, QVCPropertyObject*> Shown_Forms;
     std::map<std::string, std::string> Status;
     int Progress = 0;
     int Timer_Interval = 0; // 0 while stopped

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "param/QVCMeshParam.h"
+#include "analysis/QVCAppMesh.h"
 #include "decal/QVCDecalCntr.h"
+#include "param/QVCAnimeProp.h"
+#include "param/QVCMeshParam.h"
+#include "param/QVCMeshProp.h"
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCWndGCntr.h"
@@ -9,44 +12,61 @@
 #include <memory>
 #include <vector>
 
+namespace QVMesh {
+class QVCRender;
+}
+
 namespace ZarvicImage {
 
-class QVCAppMesh;
-
-// One loaded mesh with the results of the stages that ran on it. Setters delete what they
-// replace, so each run replaces the previous run's results.
+// One loaded mesh with the results of the stages that ran on it. The item owns everything it
+// points to; a setter deletes what it replaces (unless given the same object again), so each
+// run replaces the previous run's results.
 class QVCMeshItem {
 public:
-    QVCMeshItem();
+    explicit QVCMeshItem(QVCAppMesh* mesh = nullptr);
     QVCMeshItem(const QVCMeshItem&) = delete;
     QVCMeshItem& operator=(const QVCMeshItem&) = delete;
     virtual ~QVCMeshItem();
 
-    // Not owned yet: the caller keeps the mesh alive while the item uses it.
-    QVCAppMesh* AppMesh() const { return m_AppMesh; }
-    void set_AppMesh(QVCAppMesh* mesh) { m_AppMesh = mesh; }
-
+    QVCAppMesh* Mesh() const { return mp_Mesh.get(); }
+    void set_Mesh(QVCAppMesh* mesh);
     QVCSampleMask* SampleMask() const { return mp_SampleMask.get(); }
-    void set_SampleMask(QVCSampleMask* mask) { mp_SampleMask.reset(mask); }
+    void set_SampleMask(QVCSampleMask* mask);
     QVCDecalCntr* DecalCntr() const { return mp_DecalCntr.get(); }
-    void set_DecalCntr(QVCDecalCntr* decals) { mp_DecalCntr.reset(decals); }
-    QVCDecalGCntr* DecalGridCntr() const { return mp_DecalGridCntr.get(); }
-    void set_DecalGridCntr(QVCDecalGCntr* grids) { mp_DecalGridCntr.reset(grids); }
-    QVCDecalGCntr* DecalGridCntr2() const { return mp_DecalGridCntr2.get(); }
-    void set_DecalGridCntr2(QVCDecalGCntr* grids) { mp_DecalGridCntr2.reset(grids); }
+    void set_DecalCntr(QVCDecalCntr* decals);
+    QVCDecalGCntr* DecalGridCntr() const { return mp_DecalGCntr.get(); }
+    void set_DecalGridCntr(QVCDecalGCntr* grids);
+    QVCDecalGCntr* DecalGridCntr2() const { return mp_DecalGCntr2.get(); }
+    void set_DecalGridCntr2(QVCDecalGCntr* grids);
     // Owned pointers, emptied with Clear_Ptr_Vector.
-    std::vector<QVCWndGCntr*>& WindowGridCntrs() { return m_WindowGridCntrs; }
+    std::vector<QVCWndGCntr*>& WindowGridCntrs() { return m_WndGCntrs; }
 
     QVCMeshParam& MeshParam() { return *mp_MeshParam; }
+    QVCMeshProp& MeshProp() { return *mp_MeshProp; }
+    QVCAnimeProp& AnimeProp() { return *mp_AnimeProp; }
+
+    // Mesh properties into the mesh's render settings. The render method is rebuilt from the
+    // mode's plain renderer every time; decorators it needs are owned by the item.
+    void Update_Mesh();
+    // Counts and render settings of the mesh into the mesh properties.
+    void Update_MeshProp();
+    void Update_VtxColor();
+    void Update_AnimeProp();
 
 private:
-    QVCAppMesh* m_AppMesh = nullptr;
+    QVMesh::QVCRender* Build_Render_Method();
+    void Update_Primitives();
+
+    std::unique_ptr<QVCAppMesh> mp_Mesh;
     std::unique_ptr<QVCSampleMask> mp_SampleMask;
     std::unique_ptr<QVCDecalCntr> mp_DecalCntr;
-    std::unique_ptr<QVCDecalGCntr> mp_DecalGridCntr;
-    std::unique_ptr<QVCDecalGCntr> mp_DecalGridCntr2;
-    std::vector<QVCWndGCntr*> m_WindowGridCntrs;
+    std::unique_ptr<QVCDecalGCntr> mp_DecalGCntr;
+    std::unique_ptr<QVCDecalGCntr> mp_DecalGCntr2;
+    std::vector<QVCWndGCntr*> m_WndGCntrs;
     std::unique_ptr<QVCMeshParam> mp_MeshParam;
+    std::unique_ptr<QVCMeshProp> mp_MeshProp;
+    std::unique_ptr<QVCAnimeProp> mp_AnimeProp;
+    std::vector<std::unique_ptr<QVMesh::QVCRender>> m_Decorators; // the current render chain
 };
 
 } // namespace ZarvicImage

@@ -8,6 +8,7 @@
 #include "stamp/QVCStamper.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/QVCTimer.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,6 @@ struct DriverFixture : ::testing::Test {
     Stub_Stamper stamper;
     bool mask_ok = true;
     int paints = 0;
-    alignas(16) unsigned char mesh_stand_in[16] = {}; // the stub stages never look inside
 
     std::unique_ptr<Form1> form;
 
@@ -131,7 +131,7 @@ struct DriverFixture : ::testing::Test {
         ASSERT_TRUE(panel.Create(32, 32)) << panel.Error();
         panel.Look_At(0, 0, 4, 0, 0, 0, 0, 1, 0);
         panel.Paint = [this] { ++paints; };
-        form = std::make_unique<Form1>(&panel, &toolkit);
+        form = std::make_unique<Form1>(&panel, nullptr, &toolkit);
         sampler.log = parameterizer.log = texturer.log = analyzer.log = stamper.log = &log;
         QVCImageStages& s = form->Image_Stages();
         s.New_Mask = [this] { return new Counted_Mask(&log, mask_ok); };
@@ -147,8 +147,15 @@ struct DriverFixture : ::testing::Test {
     void Load_Item()
     {
         auto* app = new QVCAppItem();
-        auto* mesh = new QVCMeshItem();
-        mesh->set_AppMesh(reinterpret_cast<QVCAppMesh*>(mesh_stand_in));
+        // A real model in view: the mask bounds it before the stub stages take over.
+        QVCIOProp options;
+        options.set_Centerize(true);
+        options.set_Normalize(true);
+        options.set_Gravity(true);
+        QVCMeshItem* mesh =
+            form->Create_MeshItem(Model_Path("bunny.obj"), &options, QVEnumMeshType::Subject);
+        ASSERT_NE(mesh, nullptr);
+        app->Subjects().push_back(mesh);
         app->set_CurMeshItem(mesh);
         app->TextureIDs() = {7};
         form->set_AppItem(app);

@@ -1,0 +1,241 @@
+// Form1: start-up, items, loading a model and the splat pictures.
+#include "app/Form1.h"
+
+#include "mesh/QVCIOOption.h"
+#include "mesh/QVCRenderInfo.h"
+#include "mesh/QVCTriStripKernel.h"
+#include "utils/QVCTimer.h"
+#include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <GL/glew.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace ZarvicImage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Program_Directory()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+} // namespace
+
+void Form1::Show_Message(const std::string& text) const
+{
+    if (m_Toolkit)
+        m_Toolkit->Show_Message(text, "");
+}
+
+void Form1::Form_Init()
+{
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    // The process locale is left alone: camera files and outputs must not change their number
+    // format with the user's language settings.
+    std::error_code ec;
+    m_AppPath = fs::current_path(ec).string();
+    if (QVUtils::g_Fix_Rand)
+        QVUtils::QV_SRand(QVUtils::Reseed_Value());
+    Create_Textures({Find_Data_File("data/circle.png")});
+}
+
+std::string Form1::Find_Data_File(const std::string& relative) const
+{
+    std::vector<fs::path> candidates;
+    if (!m_AppPath.empty())
+        candidates.push_back(fs::path(m_AppPath) / relative);
+    // Beside the program, and above it for a program still in its build folder.
+    fs::path dir = Program_Directory();
+    for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path())
+        candidates.push_back(dir / relative);
+    for (const fs::path& c : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(c, ec))
+            return c.string();
+    }
+    return candidates.empty() ? relative : candidates.front().string();
+}
+
+void Form1::Create_Textures(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        auto picture = std::make_unique<XBImage::XBTexture>(
+            path, [this](const std::string& text, const std::string&) { Show_Message(text); });
+        if (picture->is_Loaded())
+            mp_TextureList.push_back(std::move(picture));
+        else
+            Throw_Debug_Msg("Form", "Create_Textures", "Read texture failed");
+    }
+}
+
+QVCAppItem* Form1::Create_AppItem(QVEnumAppMode mode)
+{
+    auto* item = new QVCAppItem();
+    item->AppProp().set_App_Mode(mode);
+    item->Bind_Textures(mp_TextureList);
+    return item;
+}
+
+QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* options,
+                                    QVEnumMeshType type)
+{
+    if (!options)
+        return nullptr;
+    auto* mesh = new QVCAppMesh(new QVMesh::QVCTriStripKernel());
+    auto item = std::make_unique<QVCMeshItem>(mesh);
+
+    int flags = QVMesh::QVCIOOption::IO_AABB;
+    if (options->Use_VBO() && GLEW_ARB_vertex_buffer_object)
+        flags |= QVMesh::QVCIOOption::IO_VBO;
+    if (options->Centerize())
+        flags |= QVMesh::QVCIOOption::IO_Centerize;
+    QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
+    if (!mesh->Read_Mesh(path, io_option))
+        return nullptr;
+    if (options->Gravity())
+        mesh->Apply_Gravity();
+    mesh->Preprocess();
+    mesh->Request_KDTree();
+    mesh->Request_TangentPlane();
+    mesh->Request_Vertex_Flags();
+    mesh->Request_Face_Flags();
+
+    const QVCColor base = type == QVEnumMeshType::Ground ? m_GrdColor : m_SubColor;
+    mesh->get_RenderInfo()->set_Mesh_Color(base.R, base.G, base.B, 255);
+    item->MeshProp().set_File(path);
+    item->MeshProp().set_Name(fs::path(path).filename().string());
+    item->Update_MeshProp();
+    return item.release();
+}
+
+void Form1::Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path)
+{
+    if (!app_item || !options || path.empty())
+        return;
+    QVCMeshItem* item = Create_MeshItem(path, options, QVEnumMeshType::Subject);
+    if (!item) {
+        Throw_Debug_Msg("Form1", "Read_Model", "Read mesh obj file failed");
+        return;
+    }
+    app_item->Subjects().push_back(item);
+    app_item->set_CurMeshItem(item);
+}
+
+void Form1::Active_AppItem(QVCAppItem* app_item)
+{
+    if (!app_item)
+        return;
+    QVIToolkit* ui = m_Toolkit;
+    if (ui) {
+        if (app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video) {
+            ui->Set_Window_Title("Zarvic Video");
+            ui->Set_Command_Text(QVCommands::Save_Image, "Zarvic Images");
+            ui->Set_Command_Visible(QVCommands::ZI_Toolbar, false);
+            ui->Set_Command_Visible(QVCommands::ZV_Toolbar, true);
+            ui->Place_Toolbar_After(QVCommands::ZV_Toolbar, QVCommands::File_Toolbar);
+            ui->Set_Command_Enabled(QVCommands::ZV_Toolbar, false);
+            ui->Set_Command_Checked(QVCommands::Record, app_item->Record());
+            ui->Set_Command_Picture(QVCommands::Play, "play");
+            ui->Stop_Timer();
+            ui->Layout_Toolbars();
+        } else {
+            ui->Set_Window_Title("Zarvic Image");
+            ui->Set_Command_Text(QVCommands::Save_Image, "Zarvic Image");
+            ui->Set_Command_Visible(QVCommands::ZI_Toolbar, true);
+            ui->Set_Command_Visible(QVCommands::ZV_Toolbar, false);
+            ui->Stop_Timer();
+        }
+    }
+    const bool video = app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video;
+    app_item->AppParam().StampGrid().Filter().set_Distance_Ratio(video ? 0.05 : 0.1);
+
+    if (ui) {
+        QVCMeshItem* mesh_item = app_item->CurMeshItem();
+        if (mesh_item) {
+            ui->Refresh_Property_Form("Mesh Parameters", &mesh_item->MeshParam(), 280, 360);
+            ui->Refresh_Property_Form("Mesh Properties", &mesh_item->MeshProp(), 280, 360);
+            ui->Refresh_Property_Form("Animation Properties", &mesh_item->AnimeProp(), 280, 360);
+        }
+        ui->Refresh_Property_Form("Application Parameters", &app_item->AppParam(), 280, 360);
+        ui->Refresh_Property_Form("Application Properties", &app_item->AppProp(), 280, 360);
+    }
+    Param_Sys2App(app_item);
+}
+
+bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
+{
+    if (!options || path.empty())
+        return false;
+    const fs::path file(path);
+    const std::string extension = file.extension().string();
+    if (extension != ".obj") {
+        Throw_Debug_Msg("Form1", "Read_ZarvicImage",
+                        extension == ".zi" ? "zi file is not supported now...sorry"
+                                           : "Invalid file type");
+        return false;
+    }
+    // Textures of the old item belong to the main view's context.
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    mp_AppItem.reset(Create_AppItem(QVEnumAppMode::Zarvic_Image));
+    QVCAppItem* app_item = mp_AppItem.get();
+
+    Read_Model(app_item, options, path);
+    QVCMeshItem* mesh_item = app_item->CurMeshItem();
+    if (!mesh_item)
+        return false;
+    mesh_item->MeshProp().Render_Mode().set_VtxColor_Mode(QVEnumVColorMode::Importance_Smooth);
+    mesh_item->Update_Mesh();
+    Active_AppItem(app_item);
+
+    const fs::path base = file.parent_path() / file.stem();
+    if (m_OGLPanel) {
+        m_OGLPanel->Make_Current();
+        if (m_OGLPanel->Read_Modelview(base.string() + ".view"))
+            Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Modelview setting loaded");
+        m_OGLPanel->Invalidate();
+    }
+    if (m_OGLLightTrack) {
+        m_OGLLightTrack->Make_Current();
+        if (m_OGLLightTrack->Read_Modelview(base.string() + "_light.view"))
+            Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Lighting setting loaded");
+        m_OGLLightTrack->Invalidate();
+    }
+    if (m_OGLPanel)
+        m_OGLPanel->Invalidate();
+    return true;
+}
+
+bool Form1::Open_Zarvic_Image(const std::string& path)
+{
+    mp_IOProp->set_Centerize(true);
+    mp_IOProp->set_Normalize(true);
+    mp_IOProp->set_Gravity(true);
+    mp_IOProp->set_Use_VBO(false);
+    QVUtils::QVCTimer::InstancePtr()->Clear();
+    if (!Read_ZarvicImage(mp_IOProp.get(), path)) {
+        Throw_Debug_Msg("Form1", "MenuOpnZI_Click", "Read_ZarvicImage failed");
+        return false;
+    }
+    return true;
+}
+
+void Form1::MenuOpnZI_Click()
+{
+    if (!m_Toolkit)
+        return;
+    const auto files =
+        m_Toolkit->Open_File_Dialog("Open Zarvic Image File", "obj file (*.obj)|*.obj", false);
+    if (!files.empty())
+        Open_Zarvic_Image(files.front());
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,289 @@
+#include "app/Form1.h"
+#include "app/QVCHeadlessToolkit.h"
+#include "app/XBTexture.h"
+#include "app/panel/QVCOffscreenPanel.h"
+#include "app/panel/QVCViewFile.h"
+#include "mesh/QVCAABBDecorator.h"
+#include "mesh/QVCRenderInfo.h"
+#include "mesh/QVCSolidRender.h"
+#include "mesh/QVCWireDecorator.h"
+#include "tests/support/TestFiles.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+using namespace ZarvicImage;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window without a display: main view, light panel and a headless toolkit.
+struct ItemsFixture : ::testing::Test {
+    QVOGLPanel::QVCOffscreenPanel panel;
+    QVOGLPanel::QVCOffscreenPanel light;
+    QVCHeadlessToolkit toolkit;
+    std::unique_ptr<Form1> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(light.Create(38, 38)) << light.Error();
+        ASSERT_TRUE(panel.Create(64, 48)) << panel.Error();
+        form = std::make_unique<Form1>(&panel, &light, &toolkit);
+        form->Form_Init();
+        ASSERT_EQ(form->TextureList().size(), 1u) << "data/circle.png should load";
+    }
+
+    // A copy of bunny.obj named model.obj in its own folder.
+    fs::path Model_Copy(const std::string& folder)
+    {
+        const fs::path dir = Scratch_Subdir(folder);
+        fs::copy_file(Model_Path("bunny.obj"), dir / "model.obj");
+        return dir / "model.obj";
+    }
+
+    std::string Open(const fs::path& path)
+    {
+        testing::internal::CaptureStderr();
+        form->Open_Zarvic_Image(path.string());
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+QVOGLPanel::QVCCamera Side_Camera(double x)
+{
+    QVOGLPanel::QVCCamera c;
+    c.Look_At(x, 0.5, 2.0, 0, 0.5, 0, 0, 1, 0);
+    return c;
+}
+
+} // namespace
+
+TEST_F(ItemsFixture, WrongExtensionsAreRefusedAndKeepTheLoadedItem)
+{
+    ASSERT_EQ(Open(Model_Copy("ext")), "");
+    QVCAppItem* loaded = form->AppItem();
+    ASSERT_NE(loaded, nullptr);
+    struct Case { const char* name; const char* line; };
+    const Case cases[] = {
+        {"model.OBJ", "Form1::Read_ZarvicImage: Invalid file type"},
+        {"model.zi", "Form1::Read_ZarvicImage: zi file is not supported now...sorry"},
+        {"model.off", "Form1::Read_ZarvicImage: Invalid file type"},
+    };
+    for (const Case& c : cases) {
+        const std::string err = Open(Scratch_Dir() / c.name);
+        EXPECT_TRUE(Contains(err, c.line)) << c.name;
+        EXPECT_TRUE(Contains(err, "Form1::MenuOpnZI_Click: Read_ZarvicImage failed")) << c.name;
+        EXPECT_EQ(form->AppItem(), loaded) << c.name;
+    }
+}
+
+TEST_F(ItemsFixture, UnreadableModelAddsNoMeshItem)
+{
+    const std::string err = Open(Write_Scratch("broken.obj", "v 0 0 0\nthis is not a mesh\n"));
+    EXPECT_TRUE(Contains(err, "Form1::Read_Model: Read mesh obj file failed"));
+    ASSERT_NE(form->AppItem(), nullptr);
+    EXPECT_EQ(form->AppItem()->CurMeshItem(), nullptr);
+    EXPECT_TRUE(form->AppItem()->Subjects().empty());
+}
+
+TEST_F(ItemsFixture, SideCameraFilesAreReadWhenPresentAndSilentlySkippedOtherwise)
+{
+    const fs::path model = Model_Copy("cameras");
+    QVOGLPanel::QVCViewFile view, light_view;
+    view.Camera = Side_Camera(1.5);
+    light_view.Camera = Side_Camera(-0.7);
+    ASSERT_TRUE(view.Save((model.parent_path() / "model.view").string()));
+    ASSERT_TRUE(light_view.Save((model.parent_path() / "model_light.view").string()));
+
+    const std::string err = Open(model);
+    EXPECT_TRUE(Contains(err, "Form1::Read_ZarvicImage: Modelview setting loaded\n"
+                              "Form1::Read_ZarvicImage: Lighting setting loaded\n"));
+    EXPECT_TRUE(panel.Camera() == view.Camera);
+    EXPECT_TRUE(light.Camera() == light_view.Camera);
+
+    const fs::path plain = Model_Copy("no-cameras");
+    EXPECT_EQ(Open(plain), "");
+    EXPECT_TRUE(panel.Camera() == view.Camera); // unchanged
+}
+
+TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)
+{
+    ASSERT_EQ(Open(Model_Copy("look")), "");
+    QVCMeshItem* item = form->AppItem()->CurMeshItem();
+    ASSERT_NE(item, nullptr);
+    const QVMesh::QVCRenderInfo* info = item->Mesh()->get_RenderInfo();
+    EXPECT_EQ(info->get_Color_Mode(), 1);
+    EXPECT_FALSE(info->get_Light_Mode());
+    EXPECT_FALSE(item->MeshProp().Render_Mode().Light());
+    EXPECT_EQ(item->MeshProp().Name(), "model.obj");
+    EXPECT_EQ(item->MeshProp().Vertex_Number(), 1839);
+    EXPECT_EQ(form->AppItem()->AppProp().Zarvic_Mode(), QVEnumZarvicMode::Scene);
+    EXPECT_EQ(toolkit.Title, "Zarvic Image");
+    EXPECT_TRUE(toolkit.Visible[QVCommands::ZI_Toolbar]);
+    EXPECT_FALSE(toolkit.Visible[QVCommands::ZV_Toolbar]);
+    EXPECT_EQ(toolkit.Texts[QVCommands::Save_Image], "Zarvic Image");
+    EXPECT_EQ(form->AppItem()->AppParam().StampGrid().Filter().Distance_Ratio(), 0.1);
+    // Centred, largest side 1, resting on y = 0.
+    double lowest = 1e300;
+    for (auto v : item->Mesh()->vertices())
+        lowest = std::min(lowest, item->Mesh()->point(v)[1]);
+    EXPECT_NEAR(lowest, 0.0, 1e-12);
+}
+
+TEST_F(ItemsFixture, LoadingAgainDeletesTheFirstItemsTextures)
+{
+    ASSERT_EQ(Open(Model_Copy("first")), "");
+    const std::vector<unsigned int> first = form->AppItem()->TextureIDs();
+    ASSERT_EQ(first.size(), 1u);
+    panel.Make_Current();
+    EXPECT_TRUE(glIsTexture(first[0]));
+
+    ASSERT_EQ(Open(Model_Copy("second")), "");
+    panel.Make_Current();
+    ASSERT_EQ(form->AppItem()->TextureIDs().size(), 1u);
+    const unsigned int second = form->AppItem()->TextureIDs()[0];
+    EXPECT_TRUE(glIsTexture(second));
+    if (second != first[0]) {
+        EXPECT_FALSE(glIsTexture(first[0]));
+    }
+}
+
+TEST_F(ItemsFixture, SubjectsOutsideTheListAreNull)
+{
+    ASSERT_EQ(Open(Model_Copy("subjects")), "");
+    QVCAppItem* app = form->AppItem();
+    EXPECT_EQ(app->get_SubjectAt(-1), nullptr);
+    EXPECT_EQ(app->get_SubjectAt(1), nullptr);
+    EXPECT_EQ(app->get_SubjectAt(0), app->CurMeshItem());
+}
+
+TEST_F(ItemsFixture, RepeatedMeshUpdatesDoNotStackDecorators)
+{
+    ASSERT_EQ(Open(Model_Copy("decorators")), "");
+    QVCMeshItem* item = form->AppItem()->CurMeshItem();
+    item->MeshProp().Render_Mode().set_Render_Mode(QVEnumRenderMode::Add_Wireframe);
+    item->MeshProp().Render_Mode().set_AABB(true);
+    for (int i = 0; i < 3; ++i)
+        item->Update_Mesh();
+    // Box around wire around the plain solid renderer, however often it is updated.
+    auto* box = dynamic_cast<QVMesh::QVCAABBDecorator*>(item->Mesh()->get_RenderMethod());
+    ASSERT_NE(box, nullptr);
+    auto* wire = dynamic_cast<QVMesh::QVCWireDecorator*>(box->get_Component());
+    ASSERT_NE(wire, nullptr);
+    EXPECT_EQ(wire->get_Component(), QVMesh::QVCSolidRender::InstancePtr());
+
+    item->MeshProp().Render_Mode().set_Render_Mode(QVEnumRenderMode::Solid);
+    item->MeshProp().Render_Mode().set_AABB(false);
+    item->Update_Mesh();
+    EXPECT_EQ(item->Mesh()->get_RenderMethod(), QVMesh::QVCSolidRender::InstancePtr());
+}
+
+// Picture loading and binding, read back from the texture.
+struct TextureFixture : ::testing::Test {
+    QVOGLPanel::QVCOffscreenPanel panel;
+    void SetUp() override { ASSERT_TRUE(panel.Create(8, 8)) << panel.Error(); }
+
+    // Texture level 0 as RGBA bytes, rows from the bottom.
+    static std::vector<unsigned char> Read_Texture(unsigned int name, int& width, int& height)
+    {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return pixels;
+    }
+};
+
+TEST_F(TextureFixture, OddWidthRgbUploadsWithoutSkewAndUpright)
+{
+    // 30 x 32, 24-bit: left half red, right half blue; the top row is green (OpenCV is BGR).
+    cv::Mat picture(32, 30, CV_8UC3);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 30; ++x)
+            picture.at<cv::Vec3b>(y, x) = y == 0 ? cv::Vec3b(0, 255, 0)
+                                          : x < 15 ? cv::Vec3b(0, 0, 255) : cv::Vec3b(255, 0, 0);
+    const std::string path = Scratch_Dir() / "odd.png";
+    ASSERT_TRUE(cv::imwrite(path, picture));
+    XBImage::XBTexture texture(path);
+    ASSERT_TRUE(texture.is_Loaded());
+
+    for (int binding = 0; binding < 2; ++binding) {
+        const unsigned int name = texture.XBGenTextures();
+        ASSERT_NE(name, 0u);
+        EXPECT_FALSE(texture.AlphaChannel());
+        int w = 0, h = 0;
+        const auto px = Read_Texture(name, w, h);
+        ASSERT_EQ(w, 16); // 30 x 32 is scaled to the next smaller powers of two
+        ASSERT_EQ(h, 16);
+        for (int y = 0; y < h - 1; ++y) { // every row but the top one: red | blue
+            const unsigned char* left = &px[(y * w + 2) * 4];
+            const unsigned char* right = &px[(y * w + 13) * 4];
+            EXPECT_GT(left[0], 200) << "row " << y;
+            EXPECT_LT(left[2], 50) << "row " << y;
+            EXPECT_GT(right[2], 200) << "row " << y;
+            EXPECT_LT(right[0], 50) << "row " << y;
+        }
+        EXPECT_GT(px[((h - 1) * w + 8) * 4 + 1], 50); // the picture's top row is the last row
+        glDeleteTextures(1, &name);
+    }
+}
+
+TEST_F(TextureFixture, SizesAndAlphaOfTheSplatPicture)
+{
+    XBImage::XBTexture splat(Model_Path("../circle.png"));
+    ASSERT_TRUE(splat.is_Loaded());
+    const unsigned int name = splat.XBGenTextures(GL_LINEAR, GL_LINEAR, GL_CLAMP, GL_CLAMP);
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(splat.AlphaChannel());
+    int w = 0, h = 0;
+    const auto px = Read_Texture(name, w, h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 128);
+    const unsigned char* centre = &px[(64 * w + 64) * 4];
+    const unsigned char* corner = &px[0];
+    EXPECT_EQ(centre[0], 0); // black ink, opaque
+    EXPECT_EQ(centre[3], 255);
+    EXPECT_EQ(corner[3], 0); // transparent white ground
+    EXPECT_EQ(corner[0], 255);
+
+    cv::Mat odd(48, 64, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+    const std::string path = Scratch_Dir() / "64x48.png";
+    ASSERT_TRUE(cv::imwrite(path, odd));
+    XBImage::XBTexture scaled(path);
+    const unsigned int scaled_name = scaled.XBGenTextures();
+    Read_Texture(scaled_name, w, h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 32);
+}
+
+TEST_F(TextureFixture, GreyPicturesAndMissingFilesAreRefused)
+{
+    const std::string path = Scratch_Dir() / "grey.png";
+    ASSERT_TRUE(cv::imwrite(path, cv::Mat(8, 8, CV_8UC1, cv::Scalar(128))));
+    std::vector<std::string> boxes;
+    auto box = [&](const std::string& text, const std::string&) { boxes.push_back(text); };
+    XBImage::XBTexture grey(path, box);
+    ASSERT_TRUE(grey.is_Loaded());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(grey.XBGenTextures(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unsupport PixelFormat !\nPixel format: Format8bppGrayScale\n");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Unsupport PixelFormat !: Format8bppGrayScale \n"
+                        "Check the Pixel format to this image file.");
+
+    XBImage::XBTexture missing("/no/such/picture.png", box);
+    EXPECT_FALSE(missing.is_Loaded());
+    EXPECT_EQ(missing.XBGenTextures(), 0u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "There was an error in /no/such/picture.png. \n"
+                        "Check the path to the image file. (or Image Format)");
+}
