@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image/QVCGrid.h"
+
 #include <OpenMesh/Core/Geometry/VectorT.hh>
 
 #include <vector>
@@ -10,7 +12,22 @@ namespace ZarvicImage {
 // Fields are reached through same-named accessors returning references.
 class QVCDecal {
 public:
-    virtual ~QVCDecal() = default;
+    QVCDecal() { Parameterize_Init(); }
+    virtual ~QVCDecal() { Parameterize_Init(); }
+
+    // Forgets the patch: the rectangle and the six lists. Other fields stay.
+    void Parameterize_Init()
+    {
+        m_Rectangle.Clear();
+        m_VertexIndices.clear();
+        m_FaceIndices.clear();
+        m_VertexArray.clear();
+        m_FaceArray.clear();
+        m_ParameterArray.clear();
+        m_TexCoordArray.clear();
+    }
+    bool is_Patch_Ready() const { return !m_VertexArray.empty() && !m_FaceArray.empty(); }
+    bool is_Texture_Ready() const { return !m_TexCoordArray.empty() && m_TextureID != 0; }
 
     OpenMesh::Vec3d& Point2D() { return m_Point2D; }
     OpenMesh::Vec3d& Point3D() { return m_Point3D; }
@@ -19,6 +36,7 @@ public:
     double& Radius() { return m_Radius; }
     double& Radius2() { return m_Radius2; }
     double& Scale() { return m_Scale; }
+    QVCGrid& Rectangle() { return m_Rectangle; }
     std::vector<int>& VertexIndices() { return m_VertexIndices; }
     std::vector<int>& FaceIndices() { return m_FaceIndices; }
     std::vector<OpenMesh::Vec3d>& VertexArray() { return m_VertexArray; }
@@ -36,6 +54,7 @@ private:
     double m_Radius = 0.0;
     double m_Radius2 = 0.0;
     double m_Scale = 1.0;
+    QVCGrid m_Rectangle; // window pixels covered by the patch's projected vertices
     std::vector<int> m_VertexIndices; // entry 0 is the centre vertex
     std::vector<int> m_FaceIndices;
     std::vector<OpenMesh::Vec3d> m_VertexArray;

@@ -1,19 +1,76 @@
 #pragma once
 
+#include "image/QVCCntrData.h"
+#include "image/QVCCvData.h"
+#include "image/QVCGrid.h"
+
+#include <vector>
+
 namespace ZarvicImage {
 
 class QVCAppMesh;
+class QVCSampleMaskProp;
 
-// The object's pixels in the view. Subclasses decide which pixels belong to the object.
+// Where the object lies in the current view, in window pixels: its bounding rectangle, a mask
+// of its pixels and their number, its outline, the distance of every pixel to the outline
+// (inside the rectangle) and to the object (over the whole view), and per-pixel depth.
+// The base bounds the object from the mesh's box and derives the distance images; a subclass
+// decides which pixels belong to the object. Every image has row 0 at the bottom, as OpenGL
+// reads pixels back.
 class QVCSampleMask {
 public:
-    virtual ~QVCSampleMask() = default;
+    QVCSampleMask();
+    QVCSampleMask(const QVCSampleMask&) = delete;
+    QVCSampleMask& operator=(const QVCSampleMask&) = delete;
+    virtual ~QVCSampleMask();
 
     virtual bool Intersect_Mask(double x, double y) = 0;
     virtual bool Create_Specific(QVCAppMesh* mesh, int flags) = 0;
 
-    // Builds the mask of a mesh seen by the captured camera; flags 2 also captures depth.
+    // Builds the mask of a mesh seen by the projector's camera; flags 2 also captures depth.
+    // The OpenGL context of the view must be current, with depth and stencil buffers.
     bool Create(QVCAppMesh* mesh, int flags);
+    // First guess of the rectangle: the projected bounding box, clamped to the viewport.
+    bool Create_Rect(QVCAppMesh* mesh, int flags);
+    // Distance images from Mask_Image.
+    bool Create_Aux();
+
+    void Clear();
+    bool is_Valid() const { return m_Rectangle.is_Valid(); }
+    // Inside the rectangle and on the object.
+    bool Intersect(double x, double y);
+    // Window depth (0 near, 1 far) of the pixel at window position (x, y).
+    bool get_Depth(double x, double y, float& depth) const;
+
+    QVCGrid& Rectangle() { return m_Rectangle; }
+    const QVCGrid& Rectangle() const { return m_Rectangle; }
+    unsigned int Area() const { return m_Area; }
+    QVCCvData& Mask_Image() { return m_MaskImage; }
+    QVCCvData& Dist_Image() { return m_DistImage; }
+    QVCCvData& Dist2_Image() { return m_Dist2Image; }
+    QVCCvData& Silho_Image() { return m_SilhoImage; }
+    QVCCntrData& Contour() { return m_Contour; }
+    const std::vector<float>& Depth_Map() const { return m_DepthMap; }
+
+    // Inspection overlays in window pixels; null draws nothing.
+    void Render(const QVCSampleMaskProp* prop);
+
+protected:
+    QVCGrid m_Rectangle;
+    std::vector<float> m_DepthMap; // per rectangle pixel; empty unless captured
+    unsigned int m_Area = 0;
+    QVCCvData m_MaskImage;   // 8-bit, 255 on the object; given as an image
+    QVCCvData m_DistImage;   // float, distance to the nearest pixel off the object
+    QVCCvData m_Dist2Image;  // float, view-sized, distance to the nearest object pixel
+    QVCCvData m_SilhoImage;  // 8-bit band along the outline, stored by the importance sampler
+    QVCCntrData m_Contour;   // points relative to corner 0 of the rectangle
+
+private:
+    cv::Mat Inside_Distances(const cv::Mat& mask, const int* viewport) const;
+    void Render_Mask();
+    void Render_Rectangle();
+    void Render_Contour();
+    void Render_Break();
 };
 
 } // namespace ZarvicImage
