@@ -1,0 +1,71 @@
+#include "sampling/QVCDecalPlacement.h"
+
+#include "analysis/QVCAppMesh.h"
+#include "decal/QVCDecal.h"
+#include "param/QVCDecalParam.h"
+#include "sampling/QVCSampleMask.h"
+#include "utils/QVCOGLProjector.h"
+
+namespace ZarvicImage {
+
+void QVCDecalPlacement::Prepare_Mesh(QVCAppMesh& mesh)
+{
+    if (mesh.Max_VertexEdges().size() != mesh.n_vertices())
+        mesh.Preprocess();
+}
+
+OpenMesh::Vec3d QVCDecalPlacement::Position(QVCAppMesh& mesh, int v)
+{
+    const QVCAppMesh::VertexHandle vh = mesh.vertex_handle(static_cast<unsigned int>(v));
+    const QVCAppMesh::VPoint_Handle points = mesh.get_VPoint_Prop();
+    return points.is_valid() ? mesh.property(points, vh) : OpenMesh::Vec3d(mesh.point(vh));
+}
+
+double QVCDecalPlacement::Floor_At_Longest_Edge(QVCAppMesh& mesh, int v, double r)
+{
+    const std::vector<double>& longest = mesh.Max_VertexEdges();
+    if (v >= 0 && static_cast<std::size_t>(v) < longest.size() && r < longest[v])
+        return longest[v];
+    return r;
+}
+
+void QVCDecalPlacement::Set_Radius(QVCDecal& decal, QVCAppMesh& mesh,
+                                   const QVCDecalParam& param, double base)
+{
+    const double r = Floor_At_Longest_Edge(mesh, decal.VertexIdx(), param.Jitter_Scale() * base);
+    decal.Radius() = r;
+    decal.Radius2() = r;
+}
+
+void QVCDecalPlacement::Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v)
+{
+    decal.VertexIdx() = v;
+    decal.Point3D() = Position(mesh, v);
+    const OpenMesh::Vec3d& p = decal.Point3D();
+    double win[3];
+    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
+    decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+}
+
+void QVCDecalPlacement::Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask,
+                                       double tolerance)
+{
+    const OpenMesh::Vec3d& win = decal.Point2D();
+    float depth = 0.0f;
+    if (!mask.get_Depth(win[0], win[1], depth)) {
+        decal.Visible() = false;
+        return;
+    }
+    OpenMesh::Vec3d seen;
+    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(win[0], win[1], depth, seen[0], seen[1],
+                                                       seen[2]);
+    decal.Visible() = (decal.Point3D() - seen).norm() <= tolerance;
+}
+
+double QVCDecalPlacement::Depth_Tolerance(QVCAppMesh& mesh, double ratio)
+{
+    const QVCAppMesh::AABB* box = mesh.get_AABBPtr();
+    return box ? ratio * box->Diagonal().norm() : 0.0;
+}
+
+} // namespace ZarvicImage

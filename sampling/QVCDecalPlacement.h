@@ -1,0 +1,36 @@
+#pragma once
+
+#include <OpenMesh/Core/Geometry/VectorT.hh>
+
+namespace ZarvicImage {
+
+class QVCAppMesh;
+class QVCDecal;
+class QVCDecalParam;
+class QVCSampleMask;
+
+// What the samplers do alike to put a decal on a vertex: its position and window projection,
+// its radius with the floor at the vertex's longest edge, and its visibility through the
+// mask's depth map. Stateless.
+class QVCDecalPlacement {
+public:
+    // Computes the edge statistics of a mesh that has none yet (the radii need them).
+    static void Prepare_Mesh(QVCAppMesh& mesh);
+    // The current position of vertex v (the mesh's position property of the frame).
+    static OpenMesh::Vec3d Position(QVCAppMesh& mesh, int v);
+    // r, raised to the longest edge that meets v, so that every decal covers its own vertex's
+    // one-ring and the patch builder always has a triangle around the centre.
+    static double Floor_At_Longest_Edge(QVCAppMesh& mesh, int v, double r);
+    // Jitter_Scale x base, floored; two draws of the generator. Sets Radius and Radius2.
+    static void Set_Radius(QVCDecal& decal, QVCAppMesh& mesh, const QVCDecalParam& param,
+                           double base);
+    // VertexIdx, Point3D and its projection Point2D (window x, y and depth).
+    static void Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v);
+    // Visible when the surface that the depth map shows at the decal's pixel lies within
+    // tolerance of the decal's own point; invisible off the mask rectangle or without a map.
+    static void Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);
+    // ratio x the length of the mesh's bounding-box diagonal (0 without a box).
+    static double Depth_Tolerance(QVCAppMesh& mesh, double ratio);
+};
+
+} // namespace ZarvicImage

@@ -1,0 +1,222 @@
+#include "sampling/QVCQuasiSampler.h"
+
+#include "decal/QVCDecalCntr.h"
+#include "param/QVCDecalParam.h"
+#include "param/QVCSampleParam.h"
+#include "sampling/MyQuasiSampler.h"
+
+#include "SamplerScene.h"
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+using namespace ZarvicImage;
+using SamplerTest::Scene;
+
+namespace {
+
+// The bunny seen from the front, light travelling into the view.
+struct QuasiSampler : Scene {
+    std::unique_ptr<QVCAppMesh> mesh;
+    std::unique_ptr<QVCStencilMask> mask;
+    QVCSampleParam sample;
+    QVCDecalParam decal;
+
+    void SetUp() override
+    {
+        Scene::SetUp();
+        mesh = SamplerTest::Load_Mesh(Model_Path("bunny.obj"));
+        ASSERT_TRUE(mesh);
+        Look_At_Front(*mesh);
+        mask = Make_Mask(*mesh);
+        for (QVCLightParam* cue : {static_cast<QVCLightParam*>(&sample.Importance().Shading()),
+                                   static_cast<QVCLightParam*>(&sample.Importance().Silhouette())})
+            cue->Light()->Light_Vec() = QVUtils::Vec3d(0, 0, -1);
+    }
+
+    bool Run(QVCDecalCntr& decals)
+    {
+        return QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
+                                                      &decal);
+    }
+    double Longest_Edge(int v) const { return mesh->Max_VertexEdges()[v]; }
+};
+
+using Decal_Key = std::tuple<int, double, double, double, double>;
+
+std::vector<Decal_Key> Keys(QVCDecalCntr& decals)
+{
+    std::vector<Decal_Key> keys;
+    for (QVCDecal* d : decals.Decals())
+        keys.emplace_back(d->VertexIdx(), d->Point2D()[0], d->Point2D()[1], d->Point2D()[2],
+                          d->Radius());
+    return keys;
+}
+
+} // namespace
+
+TEST_F(QuasiSampler, DecalsSitOnCoveredPixelsOncePerVertexAndRepeat)
+{
+    QVCDecalCntr decals;
+    ASSERT_TRUE(Run(decals));
+    ASSERT_GT(decals.Decals().size(), 100u);
+    EXPECT_EQ(decal.Number(), static_cast<int>(decals.Decals().size()));
+
+    std::set<int> vertices;
+    for (QVCDecal* d : decals.Decals()) {
+        const int v = d->VertexIdx();
+        ASSERT_GE(v, 0);
+        EXPECT_TRUE(mask->Intersect(d->Point2D()[0], d->Point2D()[1]));
+        EXPECT_TRUE(vertices.insert(v).second) << "second decal on vertex " << v;
+        EXPECT_GE(d->Radius(), Longest_Edge(v));
+        EXPECT_EQ(d->Radius(), d->Radius2());
+        EXPECT_EQ(d->Point3D(), mesh->point(mesh->vertex_handle(v)));
+    }
+    for (unsigned char flag : mesh->Vertex_Flags())
+        ASSERT_EQ(flag, 0);
+
+    QVCDecalCntr again;
+    ASSERT_TRUE(Run(again));
+    EXPECT_EQ(Keys(again), Keys(decals));
+}
+
+// The centre vertex is the surface under the sample point: it lies within a few edges of the
+// point the pixel shows, and its own projection falls near the pixel.
+TEST_F(QuasiSampler, CentresAreTheVisibleSurfaceUnderTheirPixel)
+{
+    for (bool shading : {true, false}) {
+        SCOPED_TRACE(shading ? "shading on" : "only the silhouette band");
+        sample.Importance().Shading().set_Enabled(shading);
+        QVCDecalCntr decals;
+        ASSERT_TRUE(Run(decals));
+        ASSERT_FALSE(decals.Decals().empty());
+        int near_surface = 0;
+        for (QVCDecal* d : decals.Decals()) {
+            float depth = 0.0f;
+            ASSERT_TRUE(mask->get_Depth(d->Point2D()[0], d->Point2D()[1], depth));
+            EXPECT_FLOAT_EQ(d->Point2D()[2], depth);
+            double seen[3];
+            QVUtils::QVCOGLProjector::InstancePtr()->UnProject(d->Point2D()[0], d->Point2D()[1],
+                                                                depth, seen);
+            const OpenMesh::Vec3d gap = d->Point3D() - OpenMesh::Vec3d(seen[0], seen[1], seen[2]);
+            near_surface += gap.norm() <= 2.0 * mesh->Max_Edge();
+        }
+        EXPECT_EQ(near_surface, static_cast<int>(decals.Decals().size()));
+    }
+}
+
+// Only the band: decals gather in it (a point may sit a little off the tile position where
+// the importance was read, so a few spill over its inner edge). Without jitter a decal in the
+// band, at full importance, has exactly Radius_Ratio average edges, one off the band none,
+// both floored at the longest edge of the vertex.
+TEST_F(QuasiSampler, SilhouetteBandAloneGivesFullRadiiInTheBand)
+{
+    sample.Importance().Shading().set_Enabled(false);
+    decal.set_Use_Jitter(false);
+    QVCDecalCntr decals;
+    ASSERT_TRUE(Run(decals));
+    ASSERT_FALSE(decals.Decals().empty());
+    const cv::Mat* band = mask->Silho_Image().Matrix();
+    ASSERT_TRUE(band);
+    const QVCGrid& rect = mask->Rectangle();
+    const double full = decal.Radius_Ratio() * mesh->Avg_Edge();
+    std::size_t in_band = 0;
+    for (QVCDecal* d : decals.Decals()) {
+        const int row = static_cast<int>(d->Point2D()[1] - rect.Corners()[0].y);
+        const int col = static_cast<int>(d->Point2D()[0] - rect.Corners()[0].x);
+        const double longest = Longest_Edge(d->VertexIdx());
+        if (band->at<unsigned char>(row, col) == 255) {
+            ++in_band;
+            EXPECT_DOUBLE_EQ(d->Radius(), std::max(full, longest));
+        } else {
+            EXPECT_DOUBLE_EQ(d->Radius(), longest);
+        }
+    }
+    EXPECT_GT(in_band, decals.Decals().size() * 8 / 10);
+}
+
+TEST_F(QuasiSampler, NoImportanceGivesNoDecal)
+{
+    const struct { const char* name; bool shading, silhouette; int density; } cases[] = {
+        {"both cues off", false, false, 100},
+        {"density 0", true, true, 0},
+        {"negative density acts as 0", true, true, -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sample.Importance().Shading().set_Enabled(c.shading);
+        sample.Importance().Silhouette().set_Enabled(c.silhouette);
+        sample.Importance().set_Density(c.density);
+        decal.set_Number(7);
+        QVCDecalCntr decals;
+        ASSERT_TRUE(Run(decals));
+        EXPECT_TRUE(decals.Decals().empty());
+        EXPECT_EQ(decal.Number(), 0);
+    }
+}
+
+TEST_F(QuasiSampler, BandImageGoesToTheMask)
+{
+    sample.Importance().Silhouette().set_Ratio(0.0);
+    QVCDecalCntr decals;
+    ASSERT_TRUE(Run(decals));
+    ASSERT_TRUE(mask->Silho_Image().Matrix());
+    EXPECT_EQ(cv::countNonZero(*mask->Silho_Image().Matrix()), 0);
+
+    sample.Importance().Silhouette().set_Ratio(0.14);
+    ASSERT_TRUE(Run(decals));
+    const cv::Mat& band = *mask->Silho_Image().Matrix();
+    const int on = cv::countNonZero(band);
+    EXPECT_GT(on, 0);
+    EXPECT_LT(on, static_cast<int>(mask->Area()));
+}
+
+TEST_F(QuasiSampler, BadInputsAreRefused)
+{
+    QVCDecalCntr decals;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(QVCQuasiSampler::InstancePtr()->Sample(nullptr, mask.get(), &decals, &sample,
+                                                         &decal));
+    EXPECT_FALSE(QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals,
+                                                         &sample, nullptr));
+    QVCStencilMask empty;
+    EXPECT_FALSE(QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), &empty, &decals, &sample,
+                                                         &decal));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(err, "QVCQuasiSampler::Sample: Invalid inputs\n"));
+    EXPECT_TRUE(Contains(err, "QVCQuasiSampler::Sample: Invalid mask rectangle\n"));
+    EXPECT_TRUE(decals.Decals().empty());
+}
+
+// Image rows run bottom-up while the tile sampler's y runs top-down: row r covers
+// y in (h - r - 1, h - r], and the top edge y = 0 belongs to the top row.
+TEST(MyQuasiSampler, ReadsTheRowUnderThePoint)
+{
+    const unsigned int w = 3, h = 4;
+    std::vector<unsigned int> image(w * h);
+    for (unsigned int i = 0; i < image.size(); ++i)
+        image[i] = 100 + i; // row r, column c holds 100 + 3r + c
+    MyQuasiSampler sampler(image, w, h);
+    const struct { double x, y; unsigned int value; } cases[] = {
+        {0.0, 3.5, 100}, {2.9, 3.5, 102}, {1.5, 4.0 - 1e-9, 101}, {0.2, 3.0, 103},
+        {0.2, 2.999, 103}, {1.0, 0.5, 110}, {2.5, 1e-9, 111}, {2.5, 0.0, 111}, {0.0, 0.0, 109},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sampler.getImportanceAt(OrvekSampler::Point2D(c.x, c.y)), c.value)
+            << "at (" << c.x << ", " << c.y << ")";
+}
+
+TEST(MyQuasiSampler, PointsFollowTheImportanceImage)
+{
+    // Only the upper half of the image (rows 50..99) is important: in tile-sampler terms the
+    // points must lie at y < 50.
+    const unsigned int w = 100, h = 100;
+    std::vector<unsigned int> image(w * h, 0);
+    std::fill(image.begin() + w * h / 2, image.end(), 2550u);
+    MyQuasiSampler sampler(image, w, h);
+    const std::vector<OrvekSampler::Point2D> points = sampler.getSamplingPoints(10);
+    ASSERT_GT(points.size(), 50u);
+    for (const auto& p : points)
+        EXPECT_LE(p.y, 50.0);
+}
