@@ -1,0 +1,387 @@
+#include "decal/QVCGEMap.h"
+
+#include "analysis/QVCAppMesh.h"
+#include "decal/QVCDecal.h"
+#include "utils/MathTypes.h"
+#include "utils/QVCOGLProjector.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+
+namespace ZarvicImage {
+
+namespace {
+
+typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                              boost::property<boost::edge_weight_t, double>, boost::no_property,
+                              boost::listS>
+    Patch_Graph;
+typedef boost::graph_traits<Patch_Graph>::vertex_descriptor Graph_Vertex;
+typedef boost::property_map<Patch_Graph, boost::vertex_index_t>::type Graph_Index_Map;
+
+// Vertex marks while one decal is built; faces use kTaken and kOutside.
+enum Mark : unsigned char { kUntouched = 0, kTaken = 1, kQueued = 2, kOutside = 3 };
+
+QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
+
+// The unfolding: as Dijkstra finishes each vertex (in order of edge-path distance), its
+// coordinates are those of its predecessor plus the connecting edge laid into the tangent
+// plane at the predecessor, read in the centre's frame carried over to that plane.
+class gemap_trick_visitor : public boost::default_dijkstra_visitor {
+public:
+    gemap_trick_visitor(QVCAppMesh& mesh, QVCDecal& decal, const std::vector<unsigned int>& pred,
+                        const std::vector<double>& dist, Graph_Index_Map index,
+                        std::vector<int>& removal)
+        : m_Mesh(&mesh), m_Decal(&decal), m_VertexMap(&decal.VertexIndices()), m_Pred(&pred),
+          m_Dist(&dist), m_Index(index), m_Removal(&removal), m_Centre(decal.VertexIdx())
+    {
+        const QVCAppMesh::VertexHandle c = mesh.vertex_handle(m_Centre);
+        m_N0 = To_Vec3d(mesh.property(mesh.get_VNormal_Prop(), c));
+        const QVCAppMesh::QVCCurv& frame = mesh.property(mesh.get_VCurv_Prop(), c);
+        m_E1 = To_Vec3d(frame.Vect1());
+        m_E2 = To_Vec3d(frame.Vect2());
+    }
+
+    void finish_vertex(Graph_Vertex u, const Patch_Graph&) const
+    {
+        const std::size_t i = get(m_Index, u);
+        const int g_u = (*m_VertexMap)[i];
+        std::vector<OpenMesh::Vec2d>& params = m_Decal->ParameterArray();
+        if (g_u == m_Centre) {
+            params[i] = OpenMesh::Vec2d(0.0, 0.0);
+            return;
+        }
+        if ((*m_Dist)[i] > m_Decal->Radius()) {
+            m_Removal->push_back(g_u);
+            return;
+        }
+        const std::size_t p = (*m_Pred)[i];
+        const int g_p = (*m_VertexMap)[p];
+        const QVUtils::Vec3d n_p = Normal(g_p);
+        const QVUtils::Vec3d t = Tangent_Edge(Position(g_u) - Position(g_p), n_p);
+        if (g_p == m_Centre) {
+            params[i] = OpenMesh::Vec2d(t.Dot(m_E1), t.Dot(m_E2));
+            return;
+        }
+        params[i] = params[p] + Seed_Frame_Step(t, n_p);
+    }
+
+private:
+    QVUtils::Vec3d Position(int v) const
+    {
+        return To_Vec3d(m_Mesh->property(m_Mesh->get_VPoint_Prop(), m_Mesh->vertex_handle(v)));
+    }
+    QVUtils::Vec3d Normal(int v) const
+    {
+        return To_Vec3d(m_Mesh->property(m_Mesh->get_VNormal_Prop(), m_Mesh->vertex_handle(v)));
+    }
+
+    // The edge laid into the plane with normal n, keeping its length.
+    static QVUtils::Vec3d Tangent_Edge(const QVUtils::Vec3d& e, const QVUtils::Vec3d& n)
+    {
+        const double length = e.Length();
+        QVUtils::Vec3d t = e - n * n.Dot(e);
+        const double t_length = t.Length();
+        if (t_length > 0.0)
+            t *= length / t_length;
+        return t;
+    }
+
+    // The step t read in the centre's frame rotated onto the plane with normal n_p. Parallel
+    // normals give a near-zero axis and hence no rotation.
+    OpenMesh::Vec2d Seed_Frame_Step(const QVUtils::Vec3d& t, const QVUtils::Vec3d& n_p) const
+    {
+        const QVUtils::Vec3d axis = m_N0.Cross(n_p).Normalized();
+        // Rounding can push the cosine of unit normals just past 1.
+        const double angle = std::acos(std::clamp(m_N0.Dot(n_p), -1.0, 1.0));
+        const QVUtils::Quaterniond q(axis, angle);
+        const QVUtils::Vec3d e1 = q.Rotate(m_E1).Normalized();
+        const QVUtils::Vec3d e2 = q.Rotate(m_E2).Normalized();
+        return OpenMesh::Vec2d(t.Dot(e1), t.Dot(e2));
+    }
+
+    QVCAppMesh* m_Mesh;
+    QVCDecal* m_Decal;
+    const std::vector<int>* m_VertexMap;
+    const std::vector<unsigned int>* m_Pred;
+    const std::vector<double>* m_Dist;
+    Graph_Index_Map m_Index;
+    std::vector<int>* m_Removal;
+    int m_Centre;
+    QVUtils::Vec3d m_N0, m_E1, m_E2;
+};
+
+// Builds the patch of one decal at a time. The lists are kept between decals only to reuse
+// their storage; the position map covers the whole mesh and is -1 outside the current patch.
+class Patch_Builder {
+public:
+    Patch_Builder(QVCAppMesh& mesh, const int* viewport)
+        : m_Mesh(mesh), m_VFlags(mesh.Vertex_Flags()), m_FFlags(mesh.Face_Flags()),
+          m_Position(mesh.n_vertices(), -1)
+    {
+        std::copy(viewport, viewport + 4, m_Viewport);
+    }
+
+    void Build(QVCDecal& decal)
+    {
+        decal.Parameterize_Init();
+        const int c = decal.VertexIdx();
+        if (c < 0 || c >= static_cast<int>(m_Mesh.n_vertices()))
+            return; // no such vertex: the decal keeps an empty patch and is never drawn
+        Grow_Region(decal);
+        Unfold(decal);
+        Remove_Far_Vertices(decal);
+        Fill_Vertices_And_Rectangle(decal);
+        Fill_Texture_Coordinates(decal);
+        Fill_Faces(decal);
+        Reset_Marks();
+    }
+
+private:
+    typedef QVCAppMesh::VertexHandle VH;
+
+    const OpenMesh::Vec3d& Point(int v) const
+    {
+        return m_Mesh.property(m_Mesh.get_VPoint_Prop(), m_Mesh.vertex_handle(v));
+    }
+
+    // Depth-first growth over the vertices within the Euclidean radius, recording every
+    // mesh edge between two of them once and sorting faces into patch and outside.
+    void Grow_Region(QVCDecal& decal)
+    {
+        const int c = decal.VertexIdx();
+        const OpenMesh::Vec3d p0 = Point(c);
+        const double radius = decal.Radius();
+        std::vector<int>& patch = decal.VertexIndices();
+        m_Edges.clear();
+        m_Weights.clear();
+        m_Stack.assign(1, c);
+        while (!m_Stack.empty()) {
+            const int v = m_Stack.back();
+            m_Stack.pop_back();
+            m_Position[v] = static_cast<int>(patch.size());
+            patch.push_back(v);
+            m_TouchedVertices.push_back(v);
+            m_VFlags[v] = kTaken;
+            const OpenMesh::Vec3d& pv = Point(v);
+            for (VH wh : m_Mesh.vv_range(m_Mesh.vertex_handle(v))) {
+                const int w = wh.idx();
+                if (m_VFlags[w] == kUntouched) {
+                    if ((Point(w) - p0).norm() <= radius) {
+                        m_Stack.push_back(w);
+                        m_VFlags[w] = kQueued;
+                        Record_Edge(v, w, pv);
+                    } else {
+                        m_VFlags[w] = kOutside;
+                        m_TouchedVertices.push_back(w);
+                    }
+                } else if (m_VFlags[w] == kQueued) {
+                    Record_Edge(v, w, pv);
+                }
+            }
+            Sort_Faces_Around(v, decal.FaceIndices());
+        }
+    }
+
+    void Record_Edge(int v, int w, const OpenMesh::Vec3d& pv)
+    {
+        m_Edges.emplace_back(v, w);
+        m_Weights.push_back((Point(w) - pv).norm());
+    }
+
+    void Sort_Faces_Around(int v, std::vector<int>& faces)
+    {
+        for (QVCAppMesh::FaceHandle fh : m_Mesh.vf_range(m_Mesh.vertex_handle(v))) {
+            const int f = fh.idx();
+            if (m_FFlags[f] != kUntouched)
+                continue;
+            bool outside = false;
+            for (VH u : m_Mesh.fv_range(fh))
+                outside = outside || m_VFlags[u.idx()] == kOutside;
+            if (outside) {
+                m_FFlags[f] = kOutside;
+            } else {
+                faces.push_back(f);
+                m_FFlags[f] = kTaken;
+            }
+            m_TouchedFaces.push_back(f);
+        }
+    }
+
+    // Shortest edge paths from the centre over the patch graph; the visitor fills the
+    // parameter coordinates and lists the vertices beyond the radius.
+    void Unfold(QVCDecal& decal)
+    {
+        const std::size_t n = decal.VertexIndices().size();
+        decal.ParameterArray().resize(n);
+        for (std::pair<int, int>& e : m_Edges)
+            e = {m_Position[e.first], m_Position[e.second]};
+        Patch_Graph graph(m_Edges.begin(), m_Edges.end(), m_Weights.begin(), n);
+        m_Pred.assign(n, 0);
+        m_Dist.assign(n, 0.0);
+        m_Removal.clear();
+        const Graph_Index_Map index = get(boost::vertex_index, graph);
+        const double inf = std::numeric_limits<double>::max();
+        gemap_trick_visitor visitor(m_Mesh, decal, m_Pred, m_Dist, index, m_Removal);
+        boost::dijkstra_shortest_paths(
+            graph, Graph_Vertex(0), boost::make_iterator_property_map(m_Pred.begin(), index),
+            boost::make_iterator_property_map(m_Dist.begin(), index),
+            get(boost::edge_weight, graph), index, std::less<double>(),
+            boost::closed_plus<double>(inf), inf, 0.0, visitor);
+    }
+
+    void Remove_Far_Vertices(QVCDecal& decal)
+    {
+        if (m_Removal.empty())
+            return;
+        for (int v : m_Removal)
+            m_VFlags[v] = kOutside;
+        std::vector<int>& patch = decal.VertexIndices();
+        std::vector<OpenMesh::Vec2d>& params = decal.ParameterArray();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            if (m_VFlags[patch[i]] == kOutside)
+                continue;
+            patch[kept] = patch[i];
+            params[kept] = params[i];
+            m_Position[patch[kept]] = static_cast<int>(kept);
+            ++kept;
+        }
+        patch.resize(kept);
+        params.resize(kept);
+    }
+
+    void Fill_Vertices_And_Rectangle(QVCDecal& decal)
+    {
+        const std::vector<int>& patch = decal.VertexIndices();
+        std::vector<OpenMesh::Vec3d>& points = decal.VertexArray();
+        points.resize(patch.size());
+        QVUtils::Pnt2d lo(1000000.0, 1000000.0), hi(-1000000.0, -1000000.0);
+        const QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            points[i] = Point(patch[i]);
+            double wx = 0.0, wy = 0.0, wz = 0.0;
+            projector->Project(points[i][0], points[i][1], points[i][2], wx, wy, wz);
+            lo = QVUtils::Pnt2d(std::min(lo.x, wx), std::min(lo.y, wy));
+            hi = QVUtils::Pnt2d(std::max(hi.x, wx), std::max(hi.y, wy));
+        }
+        const double x0 = m_Viewport[0], x1 = m_Viewport[0] + m_Viewport[2] - 1;
+        const double y0 = m_Viewport[1], y1 = m_Viewport[1] + m_Viewport[3] - 1;
+        lo = QVUtils::Pnt2d(Clamp_Whole(lo.x, x0, x1), Clamp_Whole(lo.y, y0, y1));
+        hi = QVUtils::Pnt2d(Clamp_Whole(hi.x, x0, x1), Clamp_Whole(hi.y, y0, y1));
+        decal.Rectangle().Create(lo, hi);
+    }
+
+    // Written out rather than std::clamp, which has no answer for an empty viewport.
+    static double Clamp_Whole(double x, double lo, double hi)
+    {
+        return std::trunc(std::max(lo, std::min(x, hi)));
+    }
+
+    // One scale for both axes puts the farthest vertex on the circle through the corners of
+    // the unit texture square. A patch whose coordinates are all zero (every edge at the
+    // centre has length 0) has no such scale: it gets no texture coordinates, so it is never
+    // drawn, rather than coordinates of infinity.
+    void Fill_Texture_Coordinates(QVCDecal& decal)
+    {
+        std::vector<OpenMesh::Vec2d>& params = decal.ParameterArray();
+        double g = -1000000.0;
+        for (const OpenMesh::Vec2d& p : params)
+            g = std::max(g, p.norm());
+        if (!(g > 0.0)) {
+            decal.Scale() = 1.0;
+            return;
+        }
+        const double s = std::sqrt(2.0) / (2.0 * g);
+        decal.Scale() = s;
+        std::vector<OpenMesh::Vec2d>& tex = decal.TexCoordArray();
+        tex.resize(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            params[i] *= s;
+            tex[i] = params[i] + OpenMesh::Vec2d(0.5, 0.5);
+        }
+    }
+
+    // Keeps the faces whose three vertices all stayed in the patch.
+    void Fill_Faces(QVCDecal& decal)
+    {
+        m_Faces.swap(decal.FaceIndices());
+        decal.FaceIndices().clear();
+        std::vector<unsigned int>& corners = decal.FaceArray();
+        for (int f : m_Faces) {
+            const QVCAppMesh::FaceHandle fh = m_Mesh.face_handle(f);
+            int k = 0;
+            unsigned int tri[3] = {0, 0, 0};
+            bool outside = false;
+            for (VH u : m_Mesh.fv_range(fh)) {
+                if (k >= 3 || m_VFlags[u.idx()] == kOutside) {
+                    outside = true;
+                    break;
+                }
+                tri[k++] = static_cast<unsigned int>(m_Position[u.idx()]);
+            }
+            if (outside || k != 3)
+                continue;
+            decal.FaceIndices().push_back(f);
+            corners.insert(corners.end(), tri, tri + 3);
+        }
+        m_Faces.clear();
+    }
+
+    void Reset_Marks()
+    {
+        for (int v : m_TouchedVertices) {
+            m_VFlags[v] = kUntouched;
+            m_Position[v] = -1;
+        }
+        for (int f : m_TouchedFaces)
+            m_FFlags[f] = kUntouched;
+        m_TouchedVertices.clear();
+        m_TouchedFaces.clear();
+    }
+
+    QVCAppMesh& m_Mesh;
+    std::vector<unsigned char>& m_VFlags;
+    std::vector<unsigned char>& m_FFlags;
+    std::vector<int> m_Position; // mesh vertex -> position in the patch, -1 outside it
+    int m_Viewport[4] = {0, 0, 0, 0};
+    std::vector<int> m_Stack;
+    std::vector<int> m_TouchedVertices;
+    std::vector<int> m_TouchedFaces;
+    std::vector<std::pair<int, int>> m_Edges; // mesh indices while growing, then positions
+    std::vector<double> m_Weights;
+    std::vector<unsigned int> m_Pred;
+    std::vector<double> m_Dist;
+    std::vector<int> m_Removal; // mesh indices of vertices beyond the radius along edges
+    std::vector<int> m_Faces;
+};
+
+} // namespace
+
+bool QVCGEMap::Parameterize(QVCAppMesh* mesh, std::vector<QVCDecal*>& decals,
+                            QVCDecalParam* param)
+{
+    if (!mesh || decals.empty() || !param) {
+        Throw_Debug_Msg("QVCGEMap", "Parameterize", "Invalid inputs");
+        return false;
+    }
+    if (!mesh->has_Curvature() || !mesh->has_Vertex_Flags() || !mesh->has_Face_Flags()) {
+        Throw_Debug_Msg("QVCGEMap", "Parameterize",
+                        "No curvature/vertex flags/face flags information");
+        return false;
+    }
+    Patch_Builder builder(*mesh, QVUtils::QVCOGLProjector::InstancePtr()->Viewport());
+    for (QVCDecal* decal : decals)
+        if (decal && decal->Visible())
+            builder.Build(*decal);
+    return true;
+}
+
+} // namespace ZarvicImage
