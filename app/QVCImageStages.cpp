@@ -1,10 +1,18 @@
 #include "app/QVCImageStages.h"
 
+#include "decal/QVCGEMap.h"
+#include "decal/QVCRandomTexturer.h"
+#include "sampling/QVCStencilMask.h"
+
 namespace ZarvicImage {
 
 QVCImageStages Default_Image_Stages()
 {
     QVCImageStages stages;
+    stages.New_Mask = [] { return new QVCStencilMask(); };
+    stages.Parameterizer = QVCGEMap::InstancePtr();
+    stages.Prepare_Parameterizer = [] { QVCGEMap::InstancePtr()->Trick() = true; };
+    stages.Texturer = QVCRandomTexturer::InstancePtr();
     return stages;
 }
 

@@ -42,6 +42,12 @@ struct Counted_Mask : QVCSampleMask {
     bool Create_Specific(QVCAppMesh*, int flags) override
     {
         log->Add("mask " + std::to_string(flags));
+        // The whole first rectangle as object, so that the distance images can follow.
+        if (ok)
+            Mask_Image().Image(cv::Mat(static_cast<int>(Rectangle().Height()),
+                                       static_cast<int>(Rectangle().Width()), CV_8UC1,
+                                       cv::Scalar(255)),
+                               true);
         return ok;
     }
 };
