@@ -15,6 +15,12 @@ Form1::Form1(QVOGLPanel::QVOGLPanelControl* panel, QVOGLPanel::QVOGLPanelControl
       mp_IOProp(std::make_unique<QVCIOProp>()),
       mp_AIOProp(std::make_unique<QVCAIOProp>())
 {
+    if (m_OGLPanel)
+        m_OGLPanel->Paint = [this] { OGLPanel_Paint(); };
+    if (m_OGLLightTrack) {
+        m_OGLLightTrack->Paint = [this] { OGLLightTrack_Paint(); };
+        OGLLightTrack_Load();
+    }
 }
 
 Form1::~Form1()

@@ -10,6 +10,9 @@
 #include "app/QVIToolkit.h"
 #include "app/panel/QVOGLPanelControl.h"
 
+#include <opencv2/core.hpp>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +44,30 @@ public:
     bool Open_Zarvic_Image(const std::string& path);
     void MenuOpnZI_Click();
 
+    // Scene rendering: the main view's paint handler and the three drawings.
+    void OGLPanel_Paint();
+    void Render_AppItem(QVCAppItem* app_item);
+    void Render_Zarvic(QVCAppItem* app_item);
+    void Render_Scene(QVCAppItem* app_item);
+    void OGLLightTrack_Load();
+    void OGLLightTrack_Paint();
+
+    // The object's pixels in the view with the captured camera: 255 on the object, 0 elsewhere,
+    // rows from the top.
+    bool Render_Object_Mask(QVCAppItem* app_item, cv::Mat& mask);
+    // The same mask as a PNG file.
+    bool Save_Object_Mask(QVCAppItem* app_item, const std::string& path);
+
+    // Output: the view drawn on white with the captured camera, upright, blue-green-red.
+    bool Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::Mat& image);
+    // Zarvic and Develop pictures are traced by potrace into the target (EPS, or SVG/PDF by
+    // extension); a Scene picture is written as a BMP beside the target name.
+    bool Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode);
+    // The raster of the view in the format of the extension (.png, .bmp).
+    bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode);
+    void ZarvicImg_Save(QVCAppItem* app_item);
+    void MenuSavImg_Click();
+
     // A data file (e.g. "data/circle.png") under the application path, else beside the
     // program; the first candidate when none exists.
     std::string Find_Data_File(const std::string& relative) const;
@@ -55,6 +82,10 @@ public:
 
     // The generate command.
     void ToolBarExecuBtn_Click();
+    // Whether the last generate command ran every stage.
+    bool Last_Run_Succeeded() const { return m_LastRunOk; }
+    // Whether the generate command prints the timer lines (the window always does).
+    bool& Show_Timing() { return m_ShowTiming; }
 
     // Copy between the active user-level set and the item's parameter tree; nothing happens
     // without an application item that has a current mesh item.
@@ -79,6 +110,8 @@ public:
 
 private:
     void Show_Message(const std::string& text) const;
+    bool Trace_Image(const cv::Mat& image, const std::filesystem::path& target,
+                     std::string& error);
 
     QVOGLPanel::QVOGLPanelControl* m_OGLPanel;      // not owned
     QVOGLPanel::QVOGLPanelControl* m_OGLLightTrack; // not owned
@@ -88,6 +121,8 @@ private:
     std::unique_ptr<QVCZVParam> mp_ZVParam;
     QVCImageStages m_ImageStages;
     std::string m_AppPath;
+    bool m_LastRunOk = false;
+    bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;
     std::vector<std::unique_ptr<XBImage::XBTexture>> mp_TextureList;

@@ -145,14 +145,15 @@ void Form1::ToolBarExecuBtn_Click()
 
     QVCTimer* timer = QVCTimer::InstancePtr();
     timer->Start("Create zarvic image");
-    ZarvicImg_Create(app_item, app_item->CurMeshItem());
+    m_LastRunOk = ZarvicImg_Create(app_item, app_item->CurMeshItem());
 
     // The view switches to the zarvic picture even after a failure: it shows what was made.
     app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
     mp_ZIParam->set_Render_Mode(QVEnumZarvicMode::Zarvic);
 
     timer->End("Create zarvic image");
-    timer->ShowAll();
+    if (m_ShowTiming)
+        timer->ShowAll();
     projector->Project_Locked() = false;
     projector->View_Locked() = false;
     m_OGLPanel->Invalidate();

@@ -136,8 +136,11 @@ struct DriverFixture : ::testing::Test {
     {
         ASSERT_TRUE(panel.Create(32, 32)) << panel.Error();
         panel.Look_At(0, 0, 4, 0, 0, 0, 0, 1, 0);
-        panel.Paint = [this] { ++paints; };
         form = std::make_unique<Form1>(&panel, nullptr, &toolkit);
+        panel.Paint = [this, draw = panel.Paint] {
+            ++paints;
+            draw();
+        };
         sampler.log = parameterizer.log = texturer.log = analyzer.log = stamper.log = &log;
         QVCImageStages& s = form->Image_Stages();
         s.New_Mask = [this] { return new Counted_Mask(&log, mask_ok); };

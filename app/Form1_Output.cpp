@@ -1,0 +1,265 @@
+// Form1: writing what the main view shows to picture files.
+#include "app/Form1.h"
+
+#include "app/QVCVectorizer.h"
+#include "utils/QVAtomicFile.h"
+#include "utils/QVCOGLProjector.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <GL/glew.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace ZarvicImage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// potrace back end for an output name; EPS unless the extension asks for SVG or PDF.
+std::string Backend_For(const fs::path& path)
+{
+    const std::string ext = path.extension().string();
+    if (ext == ".svg" || ext == ".SVG")
+        return "svg";
+    if (ext == ".pdf" || ext == ".PDF")
+        return "pdf";
+    return "eps";
+}
+
+bool Write_Encoded(const std::string& path, const cv::Mat& image, const std::string& format,
+                   std::string& error)
+{
+    std::vector<unsigned char> bytes;
+    try {
+        if (!cv::imencode(format, image, bytes)) {
+            error = "cannot encode " + path;
+            return false;
+        }
+    } catch (const cv::Exception& e) {
+        error = e.what();
+        return false;
+    }
+    return QVUtils::Write_File_Atomically(path, std::string(bytes.begin(), bytes.end()), &error);
+}
+
+} // namespace
+
+bool Form1::Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::Mat& image)
+{
+    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+    const int* viewport = projector->Viewport();
+    const int w = viewport[2], h = viewport[3];
+    if (w <= 1 || h <= 1) {
+        Throw_Debug_Msg("Form1", "Save_Image", "Invalid viewport size");
+        return false;
+    }
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(w) * h * 3);
+
+    glViewport(viewport[0], viewport[1], w, h);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(projector->ProjectionMatrix());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(projector->ModelviewMatrix());
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    switch (mode) {
+    case QVEnumZarvicMode::Develop:
+        Render_AppItem(app_item);
+        break;
+    case QVEnumZarvicMode::Zarvic:
+        Render_Zarvic(app_item);
+        break;
+    case QVEnumZarvicMode::Scene:
+        Render_Scene(app_item);
+        break;
+    }
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(viewport[0], viewport[1], w, h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    // Upright and blue-green-red, the order picture files expect.
+    image.create(h, w, CV_8UC3);
+    for (int i = 0; i < h; ++i) {
+        const unsigned char* src = buffer.data() + static_cast<std::size_t>(h - 1 - i) * w * 3;
+        unsigned char* dst = image.ptr<unsigned char>(i);
+        for (int j = 0; j < w; ++j) {
+            dst[j * 3 + 0] = src[j * 3 + 2];
+            dst[j * 3 + 1] = src[j * 3 + 1];
+            dst[j * 3 + 2] = src[j * 3 + 0];
+        }
+    }
+    return true;
+}
+
+bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode)
+{
+    if (!app_item)
+        return false;
+    cv::Mat image;
+    if (!Render_For_Output(app_item, mode, image))
+        return false;
+
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string error;
+    if (mode == QVEnumZarvicMode::Scene) {
+        // The scene picture is the product: a BMP beside the chosen name.
+        if (!Write_Encoded((dir / target.stem()).string() + ".bmp", image, ".bmp", error)) {
+            Throw_Debug_Msg("Form1", "Save_Image", error);
+            Show_Message("Save bmp file failed");
+            return false;
+        }
+        return true;
+    }
+    return Trace_Image(image, target, error);
+}
+
+bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::string& error)
+{
+    // The bitmap potrace reads gets a name of its own, so no file of the user's is touched;
+    // the traced picture replaces the target only once it is complete.
+    const std::string bitmap = QVUtils::Temporary_Path_Beside(target.string()) + ".bmp";
+    const std::string traced = QVUtils::Temporary_Path_Beside(target.string());
+    bool ok = Write_Encoded(bitmap, image, ".bmp", error);
+    if (ok)
+        ok = QVCVectorizer::Trace(QVCVectorizer::Find_Potrace(m_AppPath), bitmap, traced,
+                                  image.cols, image.rows, 10, Backend_For(target), error);
+    std::remove(bitmap.c_str());
+    if (ok)
+        ok = QVUtils::Commit_Temporary(traced, target.string(), &error);
+    else
+        std::remove(traced.c_str());
+    if (!ok) {
+        Throw_Debug_Msg("Form1", "Save_Image", error);
+        Show_Message("Save bmp file failed");
+    }
+    return ok;
+}
+
+bool Form1::Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode)
+{
+    if (!app_item)
+        return false;
+    cv::Mat image;
+    if (!Render_For_Output(app_item, mode, image))
+        return false;
+    std::string ext = fs::path(path).extension().string();
+    std::string error;
+    if (!Write_Encoded(path, image, ext.empty() ? ".png" : ext, error)) {
+        Throw_Debug_Msg("Form1", "Save_Raster", error);
+        return false;
+    }
+    return true;
+}
+
+void Form1::ZarvicImg_Save(QVCAppItem* app_item)
+{
+    if (!app_item || !m_Toolkit)
+        return;
+    const std::string path =
+        m_Toolkit->Save_File_Dialog("Save Zarvic Image", "eps files (*.eps)|*.eps", "");
+    if (path.empty())
+        return;
+    if (!Save_Image(mp_AppItem.get(), path, app_item->AppProp().Zarvic_Mode()))
+        Show_Message("Save zarvic image failed");
+}
+
+void Form1::MenuSavImg_Click()
+{
+    QVCAppItem* app_item = mp_AppItem.get();
+    if (!app_item)
+        return;
+    if (app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Image)
+        ZarvicImg_Save(app_item);
+}
+
+} // namespace ZarvicImage
+
+namespace ZarvicImage {
+
+bool Form1::Render_Object_Mask(QVCAppItem* app_item, cv::Mat& mask)
+{
+    if (!app_item)
+        return false;
+    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+    const int* viewport = projector->Viewport();
+    const int w = viewport[2], h = viewport[3];
+    if (w <= 1 || h <= 1) {
+        Throw_Debug_Msg("Form1", "Render_Object_Mask", "Invalid viewport size");
+        return false;
+    }
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    glViewport(viewport[0], viewport[1], w, h);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(projector->ProjectionMatrix());
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(projector->ModelviewMatrix());
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_ENABLE_BIT | GL_LIGHTING_BIT);
+    glClearStencil(0);
+    glClearDepth(1.0);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (QVCMeshItem* item : app_item->Subjects())
+        if (item->Mesh())
+            item->Mesh()->Render();
+    std::vector<unsigned char> stencil(static_cast<std::size_t>(w) * h);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(viewport[0], viewport[1], w, h, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                 stencil.data());
+    glPopClientAttrib();
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    mask.create(h, w, CV_8UC1);
+    for (int i = 0; i < h; ++i) {
+        const unsigned char* src = stencil.data() + static_cast<std::size_t>(h - 1 - i) * w;
+        unsigned char* dst = mask.ptr<unsigned char>(i);
+        for (int j = 0; j < w; ++j)
+            dst[j] = src[j] ? 255 : 0;
+    }
+    return true;
+}
+
+bool Form1::Save_Object_Mask(QVCAppItem* app_item, const std::string& path)
+{
+    cv::Mat mask;
+    if (!Render_Object_Mask(app_item, mask))
+        return false;
+    std::string error;
+    if (!Write_Encoded(path, mask, ".png", error)) {
+        Throw_Debug_Msg("Form1", "Save_Object_Mask", error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,150 @@
+#include "app/QVCImageJob.h"
+
+#include "app/Form1.h"
+#include "app/QVCHeadlessToolkit.h"
+#include "app/panel/QVCOffscreenPanel.h"
+#include "param/QVCPropertyPath.h"
+#include "utils/QVCTimer.h"
+#include "utils/QVRandom.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace ZarvicImage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Result = QVCImageJob::Result;
+
+Result Fail(QVCImageJob::Status code, std::string message)
+{
+    Result r;
+    r.Code = code;
+    r.Message = std::move(message);
+    return r;
+}
+
+bool Is_Vector_Output(const std::string& ext)
+{
+    return ext == ".eps" || ext == ".svg" || ext == ".pdf";
+}
+
+bool Is_Raster_Output(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
+
+bool Readable(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// The --set settings, applied as edits in the window would be: the user-level set goes into
+// the tree, and an edit of the tree comes back into the user-level set.
+bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, std::string& error)
+{
+    QVCAppItem* app = form.AppItem();
+    QVCMeshItem* mesh = app->CurMeshItem();
+    QVCPropertyPath paths;
+    paths.Add_Root(app->AppParam());
+    paths.Add_Root(app->AppProp());
+    paths.Add_Root(mesh->MeshParam());
+    paths.Add_Root(mesh->MeshProp());
+    paths.Add_Root(form.ZIParam());
+    for (const std::string& setting : settings) {
+        QVCPropertyObject* changed = nullptr;
+        if (!paths.Apply(setting, error, changed))
+            return false;
+        if (changed == &form.ZIParam())
+            form.Param_Sys2App(app);
+        else if (changed == &mesh->MeshParam() || changed == &app->AppParam())
+            form.Param_App2Sys(app);
+        else if (changed == &mesh->MeshProp())
+            mesh->Update_Mesh();
+    }
+    return true;
+}
+
+} // namespace
+
+Result QVCImageJob::Check(const Options& o)
+{
+    const std::string ext = fs::path(o.Output).extension().string();
+    if (o.Output.empty())
+        return Fail(BAD_INPUT, "missing -o OUTPUT");
+    if (!Is_Vector_Output(ext) && !Is_Raster_Output(ext))
+        return Fail(BAD_INPUT, "output '" + o.Output +
+                                   "': use .eps, .svg or .pdf (traced) or .png or .bmp (raster)");
+    if (o.Mode == QVEnumZarvicMode::Scene && Is_Vector_Output(ext))
+        return Fail(BAD_INPUT, "scene pictures are raster pictures: use .png or .bmp");
+    if (fs::path(o.Model).extension().string() != ".obj")
+        return Fail(BAD_INPUT, "model '" + o.Model + "': not an .obj file");
+    if (!Readable(o.Model))
+        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'");
+    for (const std::string* file : {&o.View_File, &o.Light_File})
+        if (!file->empty() && !Readable(*file))
+            return Fail(BAD_INPUT, "cannot read camera file '" + *file + "'");
+    return {};
+}
+
+Result QVCImageJob::Run(const Options& o)
+{
+    Result checked = Check(o);
+    if (checked.Code != DONE)
+        return checked;
+
+    QVOGLPanel::QVCOffscreenPanel panel, light;
+    if (!panel.Create(o.Width, o.Height))
+        return Fail(FAILED, "cannot create an OpenGL context: " + panel.Error());
+    if (!light.Create(38, 38))
+        return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
+    panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+
+    QVUtils::set_Reseed_Value(o.Seed);
+    QVCHeadlessToolkit toolkit;
+    Form1 form(&panel, &light, &toolkit);
+    form.Show_Timing() = o.Show_Timing;
+    form.Form_Init();
+    if (o.Has_Difficulty)
+        form.ZIParam().set_Difficulty(o.Difficulty);
+
+    if (!form.Open_Zarvic_Image(o.Model) || !form.AppItem() || !form.AppItem()->CurMeshItem())
+        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'");
+    std::string error;
+    if (!o.View_File.empty() && !panel.Read_Modelview(o.View_File, &error))
+        return Fail(BAD_INPUT, "camera file '" + o.View_File + "': " + error);
+    if (!o.Light_File.empty() && !light.Read_Modelview(o.Light_File, &error))
+        return Fail(BAD_INPUT, "light file '" + o.Light_File + "': " + error);
+    if (!Apply_Settings(form, o.Settings, error))
+        return Fail(BAD_INPUT, error);
+    // Shading follows the light panel, the camera follows the main view: paint both.
+    light.Invalidate();
+    panel.Invalidate();
+
+    QVCAppItem* app = form.AppItem();
+    Result result;
+    if (o.Mode != QVEnumZarvicMode::Scene) {
+        form.ToolBarExecuBtn_Click();
+        if (!form.Last_Run_Succeeded())
+            return Fail(FAILED, "the zarvic image could not be made (see the lines above)");
+    }
+    app->AppProp().set_Zarvic_Mode(o.Mode);
+    panel.Invalidate(); // captures the camera the output is drawn with
+
+    if (QVCDecalCntr* decals = app->CurMeshItem()->DecalCntr())
+        result.Decals = decals->Decals().size();
+    QVUtils::QVCTimer* timer = QVUtils::QVCTimer::InstancePtr();
+    for (const std::string& label : timer->Labels())
+        result.Seconds[label] = timer->Elapsed(label) * 0.001;
+
+    const std::string ext = fs::path(o.Output).extension().string();
+    const bool saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode)
+                                             : form.Save_Image(app, o.Output, o.Mode);
+    if (!saved)
+        return Fail(FAILED, "cannot write '" + o.Output + "'");
+    if (!o.Mask_File.empty() && !form.Save_Object_Mask(app, o.Mask_File))
+        return Fail(FAILED, "cannot write mask '" + o.Mask_File + "'");
+    return result;
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "param/QVEnums.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZarvicImage {
+
+// One zarvic picture made without a window: what the window's user does by hand (open a
+// model, place camera and light, set parameters, generate, save), driven through Form1 with
+// offscreen panels.
+class QVCImageJob {
+public:
+    struct Options {
+        std::string Model;
+        std::string Output;              // .eps .svg .pdf (potrace) or .png .bmp (raster)
+        std::string View_File;           // empty: MODEL.view beside the model, if present
+        std::string Light_File;          // empty: MODEL_light.view beside the model, if present
+        int Width = 726;
+        int Height = 555;
+        bool Has_Difficulty = false;
+        QVEnumDifficulty Difficulty = QVEnumDifficulty::Easy;
+        QVEnumZarvicMode Mode = QVEnumZarvicMode::Zarvic;
+        std::vector<std::string> Settings; // PATH=VALUE
+        unsigned int Seed = 1024;
+        std::string Mask_File;           // the object's ground-truth mask, PNG
+        bool Show_Timing = false;
+    };
+
+    enum Status { DONE = 0, FAILED = 1, BAD_INPUT = 2 };
+
+    struct Result {
+        Status Code = DONE;
+        std::string Message;                     // why, when not DONE
+        std::size_t Decals = 0;
+        std::map<std::string, double> Seconds;   // timer labels of the run
+    };
+
+    // Checks what can be checked before any work (formats, files); BAD_INPUT with a reason.
+    static Result Check(const Options& options);
+    static Result Run(const Options& options);
+};
+
+} // namespace ZarvicImage
