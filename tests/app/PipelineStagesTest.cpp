@@ -1,0 +1,106 @@
+// The product's own stages on a real model, through Form1, up to the texturing.
+#include "app/Form1.h"
+#include "app/QVCHeadlessToolkit.h"
+#include "app/panel/QVCOffscreenPanel.h"
+#include "sampling/QVCQuasiSampler.h"
+#include "tests/support/TestFiles.h"
+#include "utils/QVCOGLProjector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+using namespace ZarvicImage;
+
+namespace {
+
+struct StagesFixture : ::testing::Test {
+    QVOGLPanel::QVCOffscreenPanel panel;
+    QVCHeadlessToolkit toolkit;
+    std::unique_ptr<Form1> form;
+    QVCAppItem* app = nullptr;
+    QVCMeshItem* item = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(panel.Create(320, 240)) << panel.Error();
+        panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+        form = std::make_unique<Form1>(&panel, nullptr, &toolkit);
+        form->Form_Init();
+        form->Image_Stages().Sampler = QVCQuasiSampler::InstancePtr();
+        ASSERT_TRUE(form->Open_Zarvic_Image(Model_Path("bunny.obj")));
+        app = form->AppItem();
+        item = app->CurMeshItem();
+        panel.Invalidate();
+        auto* projector = QVUtils::QVCOGLProjector::InstancePtr();
+        panel.Make_Current();
+        projector->Init_Project();
+        projector->Project_Locked() = projector->View_Locked() = true;
+    }
+    void TearDown() override
+    {
+        auto* projector = QVUtils::QVCOGLProjector::InstancePtr();
+        projector->Project_Locked() = projector->View_Locked() = false;
+    }
+
+    // Sample, Parameterize and Texture; the decals that came out.
+    std::vector<QVCDecal*>& Run_First_Stages()
+    {
+        EXPECT_TRUE(form->ZarvicImg_Sample(item));
+        EXPECT_TRUE(form->ZarvicImg_Parameterize(item));
+        EXPECT_TRUE(form->ZarvicImg_Texture(app, item));
+        return item->DecalCntr()->Decals();
+    }
+};
+
+} // namespace
+
+TEST_F(StagesFixture, EveryVisibleDecalOfTheBunnyGetsAValidTexturedPatch)
+{
+    std::vector<QVCDecal*>& decals = Run_First_Stages();
+    ASSERT_GT(decals.size(), 50u);
+    const int vertices = static_cast<int>(item->Mesh()->n_vertices());
+    const int faces = static_cast<int>(item->Mesh()->n_faces());
+    std::set<int> centres;
+    for (QVCDecal* d : decals) {
+        EXPECT_TRUE(centres.insert(d->VertexIdx()).second) << "two decals on one vertex";
+        if (!d->Visible())
+            continue;
+        ASSERT_TRUE(d->is_Patch_Ready());
+        EXPECT_TRUE(d->is_Texture_Ready());
+        const std::size_t n = d->VertexIndices().size();
+        EXPECT_EQ(d->VertexIndices()[0], d->VertexIdx());
+        EXPECT_EQ(d->VertexArray().size(), n);
+        EXPECT_EQ(d->ParameterArray().size(), n);
+        EXPECT_EQ(d->TexCoordArray().size(), n);
+        EXPECT_EQ(d->FaceArray().size(), 3 * d->FaceIndices().size());
+        for (int v : d->VertexIndices())
+            EXPECT_TRUE(v >= 0 && v < vertices);
+        for (int f : d->FaceIndices())
+            EXPECT_TRUE(f >= 0 && f < faces);
+        for (unsigned int k : d->FaceArray())
+            EXPECT_LT(k, n);
+        double farthest = 0.0;
+        for (const auto& t : d->TexCoordArray())
+            farthest = std::max(farthest, std::hypot(t[0] - 0.5, t[1] - 0.5));
+        EXPECT_NEAR(farthest, std::sqrt(0.5), 1e-9);
+        EXPECT_EQ(d->TextureID(), app->TextureIDs()[0]); // the only splat picture
+    }
+    const auto& vflags = item->Mesh()->Vertex_Flags();
+    const auto& fflags = item->Mesh()->Face_Flags();
+    EXPECT_TRUE(std::all_of(vflags.begin(), vflags.end(), [](unsigned char f) { return f == 0; }));
+    EXPECT_TRUE(std::all_of(fflags.begin(), fflags.end(), [](unsigned char f) { return f == 0; }));
+}
+
+TEST_F(StagesFixture, SecondRunWithFixedRandomnessRepeatsTheDecals)
+{
+    std::vector<std::pair<int, double>> first;
+    for (QVCDecal* d : Run_First_Stages())
+        first.emplace_back(d->VertexIdx(), d->Radius());
+    std::vector<std::pair<int, double>> second;
+    for (QVCDecal* d : Run_First_Stages())
+        second.emplace_back(d->VertexIdx(), d->Radius());
+    EXPECT_EQ(first, second);
+}
