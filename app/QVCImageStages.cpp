@@ -2,6 +2,7 @@
 
 #include "decal/QVCGEMap.h"
 #include "decal/QVCRandomTexturer.h"
+#include "sampling/QVCQuasiSampler.h"
 #include "sampling/QVCStencilMask.h"
 
 namespace ZarvicImage {
@@ -10,6 +11,7 @@ QVCImageStages Default_Image_Stages()
 {
     QVCImageStages stages;
     stages.New_Mask = [] { return new QVCStencilMask(); };
+    stages.Sampler = QVCQuasiSampler::InstancePtr();
     stages.Parameterizer = QVCGEMap::InstancePtr();
     stages.Prepare_Parameterizer = [] { QVCGEMap::InstancePtr()->Trick() = true; };
     stages.Texturer = QVCRandomTexturer::InstancePtr();
