@@ -258,3 +258,67 @@ TEST(OrvekQuasisampler, ReferencePointsOfAKnownRunAreUnchanged)
     EXPECT_EQ(pts.size(), 755u);
     EXPECT_EQ(hash, 16000382347605639804ull);
 }
+
+namespace {
+
+// FNV-1a over the points as `zarvic points -o` writes them (17 significant digits).
+std::uint64_t Points_Hash(const std::vector<Point2D>& pts)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    char line[64];
+    for (const Point2D& p : pts) {
+        std::snprintf(line, sizeof line, "%.17g %.17g\n", p.x, p.y);
+        for (const char* c = line; *c; ++c)
+            hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Importance functions of different character: flat, a ramp, a step, and a disc with nothing
+// outside it (so whole parts of the region ask for no point).
+struct Importance_Case {
+    const char* name;
+    double w, h;
+    std::function<unsigned int(Point2D)> f;
+};
+
+const Importance_Case kImportanceCases[] = {
+    {"constant", 200, 200, [](Point2D) { return 25500u; }},
+    {"ramp", 726, 555, [](Point2D p) { return static_cast<unsigned int>(20 * p.x + 9 * p.y); }},
+    {"step", 300, 120, [](Point2D p) { return p.x < 100 ? 60000u : 700u; }},
+    {"disc", 160, 90, [](Point2D p) {
+         const double dx = p.x - 70, dy = p.y - 40;
+         return dx * dx + dy * dy < 1600 ? static_cast<unsigned int>(90000 - 50 * (dx * dx + dy * dy)) : 0u;
+     }},
+};
+
+} // namespace
+
+// The sampled points (corrected, in walk order) of known runs, hashed: any change to the
+// tiling, the emission rule, the correction or the order shows here. Speed work must keep these.
+TEST(OrvekQuasisampler, SampledPointsOfKnownRunsAreUnchanged)
+{
+    const struct { int function; unsigned int level; size_t count; std::uint64_t hash; } cases[] = {
+        {0, 0, 1666, 1494610246130185428ull},
+        {0, 4, 2540, 8690899385896587180ull},
+        {0, 10, 2552, 17010242352804135985ull},
+        // At level 0 refinement stops at the root's children: none has a corner or its centre
+        // inside these regions, so no point is made.
+        {1, 0, 0, 1469598103934665603ull},
+        {1, 4, 747, 8452207913930778838ull},
+        {1, 10, 748, 17026030850046065612ull},
+        {2, 0, 0, 1469598103934665603ull},
+        {2, 4, 815, 14883713588713350064ull},
+        {2, 10, 819, 3349386523397712029ull},
+        {3, 0, 0, 1469598103934665603ull},
+        {3, 4, 980, 6270887090580203817ull},
+        {3, 10, 985, 3528989477343924147ull},
+    };
+    for (const auto& c : cases) {
+        const Importance_Case& ic = kImportanceCases[c.function];
+        FunctionSampler s(ic.w, ic.h, ic.f);
+        const std::vector<Point2D> pts = s.getSamplingPoints(c.level);
+        EXPECT_EQ(pts.size(), c.count) << ic.name << " level " << c.level;
+        EXPECT_EQ(Points_Hash(pts), c.hash) << ic.name << " level " << c.level;
+    }
+}
