@@ -92,6 +92,20 @@ public:
     void Param_Sys2App(QVCAppItem* app_item);
     void Param_App2Sys(QVCAppItem* app_item);
 
+    // Window commands without a pipeline stage: a value changed in a property form (the
+    // object shown by the form), camera and light files, files dropped on the panels.
+    void InputForm_PropertyChanged(QVCPropertyObject* changed);
+    bool Open_Camera(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
+    bool Save_Camera(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
+    void MenuOpnCam_Click();
+    void MenuSavCam_Click();
+    void MenuOpnLight_Click();
+    void MenuSavLight_Click();
+    void OGLPanel_DragDrop(const std::vector<std::string>& files);
+    void OGLLightTrack_DragDrop(const std::vector<std::string>& files);
+    // Which file kinds the main view accepts when dropped.
+    QVEnumRelsMode& RelsMode() { return m_RelsMode; }
+
     QVCAppItem* AppItem() const { return mp_AppItem.get(); }
     void set_AppItem(QVCAppItem* item) { mp_AppItem.reset(item); }
     QVCZIParam& ZIParam() { return *mp_ZIParam; }
@@ -128,6 +142,8 @@ private:
     std::vector<std::unique_ptr<XBImage::XBTexture>> mp_TextureList;
     QVCColor m_SubColor = QVCColor::From_RGB(255, 255, 255);
     QVCColor m_GrdColor = QVCColor::From_RGB(240, 240, 240);
+    // Images only until the video reader exists.
+    QVEnumRelsMode m_RelsMode = QVEnumRelsMode::Release_ZI;
 };
 
 } // namespace ZarvicImage
