@@ -2,7 +2,9 @@
 
 #include "sampling/OrvekSampler_TileLeafIterator.h"
 #include "sampling/OrvekSampler_TileNode.h"
+#include "sampling/OrvekSampler_TileShape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace OrvekSampler {
@@ -11,13 +13,51 @@ Quasisampler::Quasisampler(double width_, double height_) : width(width_), heigh
 
 Quasisampler::~Quasisampler() = default;
 
+namespace {
+
+// Up to this level a tile's code keeps all its bits, and every sampling tile's code has a set
+// bit (its first sampling ancestor was placed with one), so its F-code value is at least 1:
+// a sampling tile with importance 0 at its point never emits.
+constexpr unsigned int kLevelWithWholeCodes = 16;
+
+} // namespace
+
 std::vector<Point2D> Quasisampler::getSamplingPoints(unsigned int subdivideLevel)
 {
     root.reset();
     std::vector<Point2D> points;
-    buildAdaptiveSubdivision(subdivideLevel);
-    collectPoints(points, true);
+    // Depth first, children in slot order, as the tree walk goes; the stack holds the tiles
+    // still to visit, the next on top, so memory stays proportional to the depth.
+    std::vector<TileShape> pending;
+    pending.reserve(64);
+    pending.push_back(TileNode(width, height).shape());
+    TileShape children[kMaxChildren];
+    while (!pending.empty()) {
+        const TileShape tile = pending.back();
+        pending.pop_back();
+        if (cannotEmitInside(tile, subdivideLevel))
+            continue;
+        unsigned int importance = 0;
+        if (tile.level < subdivideLevel || needsRefinement(tile, importance)) {
+            for (unsigned int k = Make_Children(tile, children); k-- > 0;)
+                pending.push_back(children[k]);
+            continue;
+        }
+        if (!emits(tile, importance))
+            continue;
+        const Point2D p = tile.displacedBy(lut[importanceIndex(importance)][calcStructuralIndex(tile.fcode)]);
+        if (p.x >= 0.0 && p.x < width && p.y >= 0.0 && p.y < height)
+            points.push_back(p);
+    }
     return points;
+}
+
+bool Quasisampler::cannotEmitInside(const TileShape& tile, unsigned int minSubdivisionLevel) const
+{
+    // Outside the region every importance is 0, so nothing below such a tile is refined past
+    // the uniform pass, and its leaves emit nothing while their codes are whole.
+    const unsigned int leafLevel = std::max<unsigned int>(tile.level, minSubdivisionLevel);
+    return leafLevel <= kLevelWithWholeCodes && Lies_Outside(tile, width, height);
 }
 
 void Quasisampler::buildAdaptiveSubdivision(unsigned int minSubdivisionLevel)
@@ -27,31 +67,36 @@ void Quasisampler::buildAdaptiveSubdivision(unsigned int minSubdivisionLevel)
 
     TileLeafIterator it;
     it.begin(root.get());
+    unsigned int importance = 0;
     do {
-        if (needsRefinement(*it))
+        if (needsRefinement(it->shape(), importance))
             it->refine(); // the walk enters the new children next
     } while (it.next());
 }
 
-bool Quasisampler::needsRefinement(const TileNode& leaf)
+bool Quasisampler::needsRefinement(const TileShape& leaf, unsigned int& importanceAtP1)
 {
-    const unsigned int level = leaf.getLevel();
-    const auto asks = [&](Point2D p) {
-        const unsigned int importance = getImportanceAt_bounded(p);
+    const unsigned int level = leaf.level;
+    const auto asks = [&](unsigned int importance) {
         return importance != 0 && level < requiredLevel(importance);
     };
-    const Point2D p1 = leaf.getP1();
+    importanceAtP1 = getImportanceAt_bounded(leaf.p1);
     if (leaf.isSamplingType())
-        return asks(p1);
-    if (asks(p1))
+        return asks(importanceAtP1);
+    if (asks(importanceAtP1))
         return true;
     const Point2D p2 = leaf.getP2();
-    if (asks(p2))
+    if (asks(getImportanceAt_bounded(p2)))
         return true;
     const Point2D p3 = leaf.getP3();
-    if (asks(p3))
+    if (asks(getImportanceAt_bounded(p3)))
         return true;
-    return level < requiredLevel(getImportanceAt_bounded((p1 + p2 + p3) / 3.0));
+    return level < requiredLevel(getImportanceAt_bounded((leaf.p1 + p2 + p3) / 3.0));
+}
+
+bool Quasisampler::emits(const TileShape& leaf, unsigned int importanceAtP1)
+{
+    return leaf.isSamplingType() && importanceAtP1 >= calcFCodeValue(leaf.fcode, 2u * leaf.level);
 }
 
 unsigned int Quasisampler::requiredLevel(unsigned int importance)
@@ -62,6 +107,15 @@ unsigned int Quasisampler::requiredLevel(unsigned int importance)
         m_LastLevel = getReqSubdivisionLevel(importance);
     }
     return m_LastLevel;
+}
+
+unsigned int Quasisampler::importanceIndex(unsigned int importance)
+{
+    if (importance != m_LastIndexImportance) {
+        m_LastIndexImportance = importance;
+        m_LastIndex = calcImportanceIndex(importance);
+    }
+    return m_LastIndex;
 }
 
 void Quasisampler::subdivideAll(int times)
@@ -97,7 +151,7 @@ void Quasisampler::collectPoints(std::vector<Point2D>& pointlist, bool filterBou
         if (!it->isSamplingType())
             continue;
         const unsigned int importance = getImportanceAt_bounded(it->getP1());
-        if (importance < calcFCodeValue(it->getFCode(), 2 * it->getLevel()))
+        if (!emits(it->shape(), importance))
             continue;
         const Point2D p = it->getDisplacedSamplingPoint(importance, table);
         if (filterBounds && !(p.x >= 0.0 && p.x < width && p.y >= 0.0 && p.y < height))
@@ -176,7 +230,7 @@ Point2D Quasisampler::calcDisplacementVector(const CorrectionTable& table, unsig
     const unsigned int i = calcImportanceIndex(importance);
     const unsigned int j = calcStructuralIndex(fcode);
     const int d = ((dir % kDirections) + kDirections) % kDirections;
-    return vvect[d] * table[i][j][0] + vvect[(d + 5) % kDirections] * table[i][j][1];
+    return Frame_Vector(d, table[i][j]);
 }
 
 } // namespace OrvekSampler

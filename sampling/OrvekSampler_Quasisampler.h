@@ -2,6 +2,7 @@
 
 #include "sampling/OrvekSampler_Point2D.h"
 #include "sampling/OrvekSampler_Tables.h"
+#include "sampling/OrvekSampler_TileShape.h"
 
 #include <memory>
 #include <vector>
@@ -27,8 +28,10 @@ public:
     // Importance at a point inside the region.
     virtual unsigned int getImportanceAt(Point2D pt) = 0;
 
-    // Builds a new tiling, refined uniformly at least `subdivideLevel` times and then as far as
-    // the importance asks, and returns its points inside the region in walk order.
+    // The points inside the region, in walk order, of the tiling refined uniformly at least
+    // `subdivideLevel` times and then as far as the importance asks: the same points as
+    // buildAdaptiveSubdivision followed by collectPoints(pointlist, true), found by one walk
+    // that keeps no tiling (afterwards there is none).
     std::vector<Point2D> getSamplingPoints(unsigned int subdivideLevel);
 
     void buildAdaptiveSubdivision(unsigned int minSubdivisionLevel);
@@ -43,7 +46,7 @@ public:
 
     double getWidth() const { return width; }
     double getHeight() const { return height; }
-    // The current tiling (null before the first sampling); read-only.
+    // The tiling buildAdaptiveSubdivision made (null before it); read-only.
     const TileNode* getRoot() const { return root.get(); }
 
     static unsigned int getReqSubdivisionLevel(unsigned int importance);
@@ -63,12 +66,22 @@ protected:
     double height;
 
 private:
-    bool needsRefinement(const TileNode& leaf);
+    // Whether the importance at the leaf's corners or centre asks for a finer tiling; stores
+    // the importance at P1, which is always asked.
+    bool needsRefinement(const TileShape& leaf, unsigned int& importanceAtP1);
+    // Whether a leaf with importance `importanceAtP1` at its reference point emits a point.
+    static bool emits(const TileShape& leaf, unsigned int importanceAtP1);
+    // Whether leaving out the subtree of `tile` cannot change the points.
+    bool cannotEmitInside(const TileShape& tile, unsigned int minSubdivisionLevel) const;
     // getReqSubdivisionLevel, remembering the last answer.
     unsigned int requiredLevel(unsigned int importance);
+    // calcImportanceIndex, remembering the last answer.
+    unsigned int importanceIndex(unsigned int importance);
 
     unsigned int m_LastImportance = 0;
     unsigned int m_LastLevel = 0;
+    unsigned int m_LastIndexImportance = 0;
+    unsigned int m_LastIndex = 0;
 };
 
 } // namespace OrvekSampler

@@ -13,10 +13,6 @@ constexpr double kRootOffsetX = -1.0590169943749475;
 constexpr double kRootOffsetY = -0.125;
 
 int Reduce_Direction(int d) { return ((d % kDirections) + kDirections) % kDirections; }
-
-// How many children a refinement makes, by tile type.
-constexpr unsigned int kChildCount[6] = {1, 1, 3, 2, 4, 4};
-constexpr unsigned int kMaxChildren = 4;
 } // namespace
 
 // Storage for the tiles of one tiling. The children of one refinement sit side by side; runs
@@ -76,6 +72,23 @@ Quasisampler::TileNode::TileNode(TileNode* parent_, int tileType_, Point2D refPt
 {
 }
 
+Quasisampler::TileNode::TileNode(TileNode* parent_, const TileShape& s, int slot)
+    : p1(s.p1),
+      scale(s.scale),
+      parent(parent_),
+      children(nullptr),
+      arena(parent_->arena),
+      level(s.level),
+      fcode(s.fcode),
+      tileType(s.type),
+      dir(s.dir),
+      parentSlot(static_cast<std::int8_t>(slot)),
+      terminal(true),
+      numChildren(0),
+      ownsArena(false)
+{
+}
+
 Quasisampler::TileNode::TileNode(double width, double height)
     : TileNode(nullptr, 5,
                Point2D(kRootOffsetX * 2.0 * std::max(width, height),
@@ -93,54 +106,17 @@ Quasisampler::TileNode::~TileNode()
         collapse();
 }
 
-Quasisampler::TileNode* Quasisampler::TileNode::placeChild(int childType, Point2D refPt,
-                                                           int dirOffset, unsigned int newbits)
-{
-    TileNode* child = new (children + numChildren)
-        TileNode(this, childType, refPt, dir + dirOffset, newbits, numChildren, scale / PHI);
-    ++numChildren;
-    return child;
-}
-
 void Quasisampler::TileNode::refine()
 {
     if (!terminal)
         return;
     terminal = false;
-    children = arena->Allocate(kChildCount[tileType]);
-    switch (tileType) {
-    case 0:
-        placeChild(1, p1, 0, 0);
-        break;
-    case 1:
-        placeChild(0, p1, 10, 0);
-        break;
-    case 2: {
-        const TileNode* c0 = placeChild(5, getP3(), 14, 0);
-        placeChild(2, getP2(), 6, 1);
-        placeChild(0, c0->getP3(), 1, 1);
-        break;
-    }
-    case 3: {
-        const TileNode* c0 = placeChild(4, getP2(), 6, 0);
-        placeChild(3, c0->getP3(), 14, 1);
-        break;
-    }
-    case 4: {
-        const TileNode* c0 = placeChild(2, getP3(), 12, 1);
-        placeChild(4, getP2(), 8, 2);
-        placeChild(5, p1, 0, 0);
-        placeChild(0, c0->getP2(), 7, 1);
-        break;
-    }
-    default: {
-        const TileNode* c0 = placeChild(5, getP3(), 12, 2);
-        const TileNode* c1 = placeChild(4, c0->getP3(), 0, 0);
-        placeChild(3, c1->getP3(), 8, 1);
-        placeChild(0, c0->getP3(), 15, 2);
-        break;
-    }
-    }
+    TileShape made[kMaxChildren];
+    const unsigned int count = Make_Children(shape(), made);
+    children = arena->Allocate(count);
+    for (unsigned int k = 0; k < count; ++k)
+        new (children + k) TileNode(this, made[k], static_cast<int>(k));
+    numChildren = static_cast<std::uint8_t>(count);
 }
 
 void Quasisampler::TileNode::collapse()
@@ -187,7 +163,8 @@ Point2D Quasisampler::TileNode::getDisplacedSamplingPoint(unsigned int importanc
 Point2D Quasisampler::TileNode::getDisplacedSamplingPoint(unsigned int importance,
                                                           const CorrectionTable& table) const
 {
-    return p1 + calcDisplacementVector(table, importance, fcode, dir) * scale;
+    return shape().displacedBy(
+        table[calcImportanceIndex(importance)][calcStructuralIndex(fcode)]);
 }
 
 } // namespace OrvekSampler

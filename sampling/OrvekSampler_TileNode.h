@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sampling/OrvekSampler_Quasisampler.h"
+#include "sampling/OrvekSampler_TileShape.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,11 +31,13 @@ public:
     int getDirection() const { return dir; }
     double getScale() const { return scale; }
     Point2D getP1() const { return p1; }
-    Point2D getP2() const;
-    Point2D getP3() const;
+    Point2D getP2() const { return shape().getP2(); }
+    Point2D getP3() const { return shape().getP3(); }
     Point2D getCenter() const { return (p1 + getP2() + getP3()) / 3.0; }
     unsigned int getFCode() const { return fcode; }
     const TileNode* getParent() const { return parent; }
+    // Position, type and code without the links.
+    TileShape shape() const;
     int getSlot() const { return parentSlot; }
     unsigned int getNumChildren() const { return numChildren; }
     TileNode* getChild(unsigned int i) const { return children + i; }
@@ -54,7 +57,8 @@ public:
 private:
     class Arena;
 
-    TileNode* placeChild(int childType, Point2D refPt, int dirOffset, unsigned int newbits);
+    // Child `slot` of `parent_`, shaped as Make_Children placed it.
+    TileNode(TileNode* parent_, const TileShape& shape, int slot);
 
     Point2D p1;
     double scale;
@@ -72,25 +76,16 @@ private:
     bool ownsArena;
 };
 
-namespace detail {
-// (d + step) mod 20 for a reduced direction d and a step below 20.
-inline int Turn(int d, int step) { return d + step < kDirections ? d + step : d + step - kDirections; }
-} // namespace detail
-
-inline Point2D Quasisampler::TileNode::getP2() const
+inline TileShape Quasisampler::TileNode::shape() const
 {
-    if (tileType >= 4)
-        return p1 + vvect[dir] * (PHI2 * scale);
-    return p1 + vvect[dir] * scale;
-}
-
-inline Point2D Quasisampler::TileNode::getP3() const
-{
-    if (tileType >= 4)
-        return p1 + vvect[detail::Turn(dir, 2)] * (PHI * scale);
-    if (tileType >= 2)
-        return p1 + vvect[detail::Turn(dir, 4)] * (PHI * scale);
-    return p1 + vvect[detail::Turn(dir, 5)] * scale;
+    TileShape s;
+    s.p1 = p1;
+    s.scale = scale;
+    s.fcode = fcode;
+    s.level = static_cast<std::uint16_t>(level);
+    s.type = tileType;
+    s.dir = dir;
+    return s;
 }
 
 } // namespace OrvekSampler
