@@ -322,3 +322,25 @@ TEST(OrvekQuasisampler, SampledPointsOfKnownRunsAreUnchanged)
         EXPECT_EQ(Points_Hash(pts), c.hash) << ic.name << " level " << c.level;
     }
 }
+
+// The one-walk sampling must give what the tiling gives: same points, same order. The cases
+// include a spot of very high importance on the region's border, whose tiles go past the depth
+// at which tiles outside the region may be left out.
+TEST(OrvekQuasisampler, SamplingEqualsTheBuiltTilingsPoints)
+{
+    std::vector<Importance_Case> cases(std::begin(kImportanceCases), std::end(kImportanceCases));
+    cases.push_back({"border spot", 1000, 1000, [](Point2D p) {
+                         const double dx = p.x - 0.2, dy = p.y - 500;
+                         return dx * dx + dy * dy < 0.25 ? 400000000u : 0u;
+                     }});
+    for (const Importance_Case& c : cases) {
+        for (unsigned int level : {0u, 4u, 10u}) {
+            FunctionSampler s(c.w, c.h, c.f);
+            std::vector<Point2D> fromTiling;
+            s.buildAdaptiveSubdivision(level);
+            s.collectPoints(fromTiling, true);
+            EXPECT_EQ(s.getSamplingPoints(level), fromTiling) << c.name << " level " << level;
+            EXPECT_EQ(s.getRoot(), nullptr);
+        }
+    }
+}
