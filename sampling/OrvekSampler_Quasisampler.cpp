@@ -4,7 +4,6 @@
 #include "sampling/OrvekSampler_TileNode.h"
 #include "sampling/OrvekSampler_TileShape.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace OrvekSampler {
@@ -55,9 +54,11 @@ std::vector<Point2D> Quasisampler::getSamplingPoints(unsigned int subdivideLevel
 bool Quasisampler::cannotEmitInside(const TileShape& tile, unsigned int minSubdivisionLevel) const
 {
     // Outside the region every importance is 0, so nothing below such a tile is refined past
-    // the uniform pass, and its leaves emit nothing while their codes are whole.
-    const unsigned int leafLevel = std::max<unsigned int>(tile.level, minSubdivisionLevel);
-    return leafLevel <= kLevelWithWholeCodes && Lies_Outside(tile, width, height);
+    // the uniform pass, and its leaves emit nothing while their codes are whole. Only tiles of
+    // the uniform pass are tested: past it a tile outside is a leaf already, and the test would
+    // cost more than the leaf.
+    return tile.level < minSubdivisionLevel && minSubdivisionLevel <= kLevelWithWholeCodes &&
+           Lies_Outside(tile, width, height);
 }
 
 void Quasisampler::buildAdaptiveSubdivision(unsigned int minSubdivisionLevel)

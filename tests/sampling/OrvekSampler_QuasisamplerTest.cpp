@@ -324,8 +324,8 @@ TEST(OrvekQuasisampler, SampledPointsOfKnownRunsAreUnchanged)
 }
 
 // The one-walk sampling must give what the tiling gives: same points, same order. The cases
-// include a spot of very high importance on the region's border, whose tiles go past the depth
-// at which tiles outside the region may be left out.
+// include a spot of very high importance on the region's border, refined to level 21, where
+// tile codes no longer keep all their bits.
 TEST(OrvekQuasisampler, SamplingEqualsTheBuiltTilingsPoints)
 {
     std::vector<Importance_Case> cases(std::begin(kImportanceCases), std::end(kImportanceCases));
