@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace ZarvicImage {
@@ -10,17 +11,32 @@ class QVCSampleMask;
 class QVCStampGParam;
 
 // Stage interface: fills the view with copies of the object's windows, one stamp-grid
-// container per window layer.
+// container per window layer, and drops copies that come too close to the object.
 class QVCStamper {
 public:
     virtual ~QVCStamper() = default;
 
+    // Tiles the view with stamp grids of the layer's window size and fills them with
+    // perturbed copies of random windows.
     virtual bool Stamp_Specific(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                                 QVCStampGParam* param) = 0;
 
-    // The form the pipeline calls: checks its inputs and stamps every layer.
+    // The form the pipeline calls: stamps every layer in order with its probability (sets
+    // Cur_Prob) and runs the drop test on each. A layer that fails is reported and left out;
+    // false only for invalid inputs (`stamps` must arrive empty).
     bool Stamp(std::vector<QVCWndGCntr*>& windows, std::vector<QVCStampGCntr*>& stamps,
                QVCSampleMask* mask, QVCStampGParam* param);
+
+    // The drop test: in every stamp grid overlapping the mask rectangle, each copy whose
+    // displayed centre lies in the view is dropped (Stamp_Flag cleared) when that pixel's
+    // distance to the object is below a threshold drawn uniformly from
+    // [0, 2 x Distance_Ratio x mask diagonal]. One draw per copy tested. False without the
+    // mask's view distance image.
+    bool Filter(QVCStampGCntr* stamps, QVCSampleMask* mask, QVCStampGParam* param);
+
+    // The share of tiles that carry a window in the layer of this index (0 the finest):
+    // 1.0, 0.8, 0.7, and 0.7 for every later layer.
+    static double Layer_Probability(std::size_t layer);
 };
 
 } // namespace ZarvicImage
