@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gui/QVCPropertyGrid.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QPushButton;
+
+namespace ZarvicGui {
+
+// A small window with a property grid over one object and the buttons OK and Cancel. Every
+// change applies at once (neither button undoes it). A static form only hides when closed,
+// so it is created once and shown again with the current item's object.
+class InputForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit InputForm(QWidget* owner = nullptr);
+
+    ZarvicImage::QVCPropertyObject* Selected_Object() const { return mp_Grid->Object(); }
+    void set_Selected_Object(ZarvicImage::QVCPropertyObject* object);
+    const std::string& Caption() const { return m_Caption; }
+    void set_Caption(const std::string& caption);
+    bool Static() const { return m_Static; }
+    void set_Static(bool value) { m_Static = value; }
+
+    QVCPropertyGrid* Grid() const { return mp_Grid; }
+    QPushButton* OK_Button() const { return mp_OK; }
+    QPushButton* Cancel_Button() const { return mp_Cancel; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Update_Title();
+
+    QVCPropertyGrid* mp_Grid;
+    QPushButton* mp_OK;
+    QPushButton* mp_Cancel;
+    std::string m_Caption;
+    bool m_Static = false;
+};
+
+} // namespace ZarvicGui

@@ -1,0 +1,306 @@
+#include "gui/MainWindow.h"
+
+#include "app/Form1.h"
+#include "gui/InputForm.h"
+#include "gui/QVCQtPanel.h"
+#include "gui/QVCQtToolkit.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+namespace ZarvicGui {
+
+using ZarvicImage::Form1;
+namespace Commands = ZarvicImage::QVCommands;
+
+namespace {
+
+const QSize Form_Size(280, 360);
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), mp_Toolkit(new QVCQtToolkit(this)), mp_Panel(new QVCQtPanel(this)),
+      mp_LightPanel(new QVCQtPanel(this))
+{
+    setWindowTitle("Zarvic Image");
+    // The light panel only shows a sphere: no stencil, alpha or accumulation buffer.
+    mp_LightPanel->Pixel_Format() = {0, 0, 0};
+    mp_LightPanel->Apply_Pixel_Format();
+    mp_LightPanel->setFixedSize(38, 38);
+    setCentralWidget(mp_Panel);
+    for (QVCQtPanel* panel : {mp_Panel, mp_LightPanel}) {
+        panel->setAcceptDrops(true);
+        panel->installEventFilter(this);
+    }
+
+    mp_Form = std::make_unique<Form1>(mp_Panel, mp_LightPanel, mp_Toolkit);
+    mp_Toolkit->Property_Changed = [this](ZarvicImage::QVCPropertyObject* changed) {
+        mp_Form->InputForm_PropertyChanged(changed);
+    };
+    Build_Menus();
+    Build_Toolbars();
+    Build_Video_Toolbar();
+    mp_Toolkit->Build_Status_Strip();
+    Set_Panel_Properties();
+
+    connect(mp_Panel, &QVCQtPanel::Context_Ready, this, &MainWindow::Form_Init,
+            Qt::QueuedConnection);
+    connect(mp_Panel, &QVCQtPanel::Resized, this, [this] { Update_Status(); });
+    connect(mp_Panel, &QVCQtPanel::Mouse_Moved, this, [this](int x, int y) {
+        m_MousePosStr = "Mouse: (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        Update_Status();
+    });
+    resize(726, 654);
+    Update_Status();
+}
+
+MainWindow::~MainWindow()
+{
+    // The item's and the splat pictures' textures belong to the main view's context.
+    mp_Panel->Make_Current();
+    mp_Form.reset();
+}
+
+QAction* MainWindow::New_Action(const std::string& name, const QString& text,
+                                const QString& tooltip, std::function<void()> handler)
+{
+    auto* action = new QAction(text, this);
+    if (!tooltip.isEmpty())
+        action->setToolTip(tooltip);
+    if (handler)
+        connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    mp_Toolkit->Add_Command(name, action);
+    return action;
+}
+
+QAction* MainWindow::Command(const std::string& name) const { return mp_Toolkit->Command(name); }
+
+void MainWindow::Run(void (Form1::*command)())
+{
+    (mp_Form.get()->*command)();
+    Refresh_Forms();
+}
+
+void MainWindow::Build_Menus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    QMenu* open = file->addMenu("&Open");
+    open->addAction(New_Action("MenuOpnZI", "Z&I Data", "Open ZI Files",
+                               [this] { Run(&Form1::MenuOpnZI_Click); }));
+    // Videos are not part of this build yet.
+    QAction* open_video = New_Action("MenuOpnZV", "Z&V Data", "Open ZV Files", nullptr);
+    open_video->setEnabled(false);
+    open->addAction(open_video);
+    open->addAction(New_Action("MenuOpnCam", "&Camera", "Open Camera Setting",
+                               [this] { Run(&Form1::MenuOpnCam_Click); }));
+    QAction* open_light =
+        New_Action("MenuOpnLight", "&Light", "", [this] { Run(&Form1::MenuOpnLight_Click); });
+    open_light->setVisible(false);
+    open->addAction(open_light);
+    QMenu* save = file->addMenu("&Save");
+    save->addAction(New_Action(Commands::Save_Image, "&Image", "",
+                               [this] { Run(&Form1::MenuSavImg_Click); }));
+    save->addAction(New_Action("MenuSavCam", "&Camera", "Save Camera Setting",
+                               [this] { Run(&Form1::MenuSavCam_Click); }));
+    QAction* save_light =
+        New_Action("MenuSavLight", "&Light", "", [this] { Run(&Form1::MenuSavLight_Click); });
+    save_light->setVisible(false);
+    save->addAction(save_light);
+
+    QMenu* option = menuBar()->addMenu("&Option");
+    QAction* render = New_Action("MenuRender", "&Render", "Open Render Setting",
+                                 [this] { MenuRenderBtn_Click(); });
+    render->setShortcut(QKeySequence("Ctrl+R"));
+    option->addAction(render);
+    QAction* player = New_Action("MenuPlayer", "Player", "Open Player Setting", nullptr);
+    player->setShortcut(QKeySequence("Ctrl+M"));
+    player->setEnabled(false);
+    option->addAction(player);
+    QAction* param = New_Action("MenuParam", "&Parameters", "", [this] { MenuParamBtn_Click(); });
+    param->setShortcut(QKeySequence("Ctrl+P"));
+    option->addAction(param);
+    for (QMenu* menu : {file, open, save, option})
+        menu->setToolTipsVisible(true);
+}
+
+void MainWindow::Build_Toolbars()
+{
+    QToolBar* files = addToolBar("File Operations");
+    files->setIconSize(QSize(40, 40));
+    QAction* open_model = New_Action("OpenModel", "Open Model", "Open model",
+                                     [this] { Run(&Form1::MenuOpnZI_Click); });
+    open_model->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    files->addAction(open_model);
+    QAction* open_anime = New_Action("OpenAnimation", "Open Animation", "Open animation", nullptr);
+    open_anime->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    open_anime->setEnabled(false);
+    files->addAction(open_anime);
+    QAction* save = New_Action("Save", "Save", "Save files", [this] { Run(&Form1::MenuSavImg_Click); });
+    save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    files->addAction(save);
+    mp_Toolkit->Add_Toolbar(Commands::File_Toolbar, files);
+
+    QToolBar* zi = addToolBar(Commands::ZI_Toolbar);
+    zi->addAction(New_Action("ZarvicImage", "Zarvic Image", "Generate zarvic image",
+                             [this] { Run(&Form1::ToolBarExecuBtn_Click); }));
+    zi->addWidget(mp_LightPanel);
+    QAction* zi_param = New_Action("ZIParameter", "ZI Parameter", "ZI parameters",
+                                   [this] { ToolBarZarvicParamBtn_Click(); });
+    zi->addAction(zi_param);
+    mp_Toolkit->Add_Toolbar(Commands::ZI_Toolbar, zi);
+    // Hidden until an image is loaded.
+    zi->setVisible(false);
+}
+
+void MainWindow::Build_Video_Toolbar()
+{
+    // The video commands exist (Form1 names Play and Record) but stay disabled and hidden:
+    // this build cannot read videos.
+    QToolBar* zv = addToolBar(Commands::ZV_Toolbar);
+    for (const char* name : {"Rewind", "Start", Commands::Play, Commands::Record, "End", "Fwd"})
+        zv->addAction(New_Action(name, name, "", nullptr));
+    zv->addAction(New_Action("ZVParameters", "ZV Parameters", "ZV parameters", nullptr));
+    zv->setEnabled(false);
+    zv->setVisible(false);
+    mp_Toolkit->Add_Toolbar(Commands::ZV_Toolbar, zv);
+}
+
+void MainWindow::Set_Panel_Properties()
+{
+    using QVOGLPanel::QVEnumMouseButton;
+    for (QVCQtPanel* panel : {mp_Panel, mp_LightPanel}) {
+        panel->Camera_Property() = QVOGLPanel::QVCCameraProp();
+        panel->Display_Property().Grid_Draw = false;
+        panel->Trackball_Property() = QVOGLPanel::QVCTrackballProp();
+    }
+    mp_Panel->Trackball_Property().Delta_Res = 500.0;
+    // The light panel only turns.
+    mp_LightPanel->Trackball_Property().Move_Trigger.Mouse = QVEnumMouseButton::None;
+    mp_LightPanel->Trackball_Property().Zoom_Trigger.Mouse = QVEnumMouseButton::None;
+    const QColor bar = palette().color(QPalette::Window);
+    mp_LightPanel->Display_Property().Back_Color = {
+        static_cast<std::uint8_t>(bar.red()), static_cast<std::uint8_t>(bar.green()),
+        static_cast<std::uint8_t>(bar.blue()), 255};
+}
+
+void MainWindow::Form_Init()
+{
+    if (m_Ready)
+        return;
+    mp_Form->Form_Init();
+    mp_Form->OGLLightTrack_Load();
+    m_Ready = true;
+    mp_Panel->update();
+}
+
+std::string MainWindow::Form_Status() const
+{
+    return m_FormSizeStr + " " + m_PanelSizeStr + " " + m_MousePosStr;
+}
+
+void MainWindow::Update_Status()
+{
+    m_FormSizeStr = "Form: (" + std::to_string(width()) + "," + std::to_string(height()) + ")";
+    m_PanelSizeStr = "Panel: (" + std::to_string(mp_Panel->width()) + "," +
+                     std::to_string(mp_Panel->height()) + ")";
+    mp_Toolkit->Set_Status(QVCQtToolkit::Form_Status, Form_Status());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Update_Status();
+}
+
+void MainWindow::Refresh_Forms()
+{
+    for (const char* caption :
+         {"Mesh Parameters", "Application Parameters", "Mesh Properties",
+          "Application Properties", "Zarvic Image Parameters"})
+        if (InputForm* form = mp_Toolkit->Find_Property_Form(caption))
+            if (form->isVisible())
+                form->Grid()->Refresh_Values();
+}
+
+void MainWindow::MenuParamBtn_Click()
+{
+    ZarvicImage::QVCAppItem* item = mp_Form->AppItem();
+    if (!item || !item->CurMeshItem())
+        return;
+    const QRect frame = frameGeometry();
+    InputForm* mesh = mp_Toolkit->Show_Property_Form(
+        "Mesh Parameters", &item->CurMeshItem()->MeshParam(), Form_Size,
+        QPoint(frame.left() - Form_Size.width(), frame.top()));
+    mp_Toolkit->Show_Property_Form("Application Parameters", &item->AppParam(), Form_Size,
+                                   QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
+}
+
+void MainWindow::MenuRenderBtn_Click()
+{
+    ZarvicImage::QVCAppItem* item = mp_Form->AppItem();
+    if (!item || !item->CurMeshItem())
+        return;
+    const QRect frame = frameGeometry();
+    InputForm* mesh = mp_Toolkit->Show_Property_Form(
+        "Mesh Properties", &item->CurMeshItem()->MeshProp(), Form_Size,
+        QPoint(frame.right() + 1, frame.top()));
+    mp_Toolkit->Show_Property_Form("Application Properties", &item->AppProp(), Form_Size,
+                                   QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
+}
+
+void MainWindow::ToolBarZarvicParamBtn_Click()
+{
+    if (!mp_Form->AppItem())
+        return;
+    const QRect frame = frameGeometry();
+    mp_Toolkit->Show_Property_Form("Zarvic Image Parameters", &mp_Form->ZIParam(), Form_Size,
+                                   QPoint(frame.left() - Form_Size.width(), frame.top()));
+}
+
+bool MainWindow::Drop_Files(QObject* target, const std::vector<std::string>& files)
+{
+    if (target == mp_Panel)
+        mp_Form->OGLPanel_DragDrop(files);
+    else if (target == mp_LightPanel)
+        mp_Form->OGLLightTrack_DragDrop(files);
+    else
+        return false;
+    Refresh_Forms();
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != mp_Panel && watched != mp_LightPanel)
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->setDropAction(drag->proposedAction());
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        std::vector<std::string> files;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                files.push_back(url.toLocalFile().toStdString());
+        drop->acceptProposedAction();
+        Drop_Files(watched, files);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace ZarvicGui

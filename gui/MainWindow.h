@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace ZarvicImage {
+class Form1;
+class QVCPropertyObject;
+} // namespace ZarvicImage
+
+namespace ZarvicGui {
+
+class QVCQtPanel;
+class QVCQtToolkit;
+
+// The program's window: menus, the three toolbars, the main view, the light panel and the
+// status strip around Form1's logic. The video commands are shown disabled: this build makes
+// zarvic images only.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    ZarvicImage::Form1& Form() const { return *mp_Form; }
+    QVCQtToolkit& Toolkit() const { return *mp_Toolkit; }
+    QVCQtPanel* Panel() const { return mp_Panel; }
+    QVCQtPanel* Light_Panel() const { return mp_LightPanel; }
+    // A command's action by the name the toolkit knows it by.
+    QAction* Command(const std::string& name) const;
+    // Whether start-up (which needs the main view's context) has run.
+    bool is_Ready() const { return m_Ready; }
+    // "Form: (W,H) Panel: (w,h) Mouse: (x,y)"
+    std::string Form_Status() const;
+
+    // The option commands: property forms over the current item's objects.
+    void MenuParamBtn_Click();
+    void MenuRenderBtn_Click();
+    void ToolBarZarvicParamBtn_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QAction* New_Action(const std::string& name, const QString& text, const QString& tooltip,
+                        std::function<void()> handler);
+    void Build_Menus();
+    void Build_Toolbars();
+    void Build_Video_Toolbar();
+    void Set_Panel_Properties();
+    void Form_Init();
+    void Update_Status();
+    void Run(void (ZarvicImage::Form1::*command)());
+    void Refresh_Forms();
+    bool Drop_Files(QObject* target, const std::vector<std::string>& files);
+
+    QVCQtToolkit* mp_Toolkit;
+    QVCQtPanel* mp_Panel;
+    QVCQtPanel* mp_LightPanel;
+    std::unique_ptr<ZarvicImage::Form1> mp_Form;
+    bool m_Ready = false;
+    std::string m_FormSizeStr, m_PanelSizeStr, m_MousePosStr = "Mouse: ()";
+};
+
+} // namespace ZarvicGui

@@ -1,0 +1,289 @@
+#include "gui/QVCPropertyGrid.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+
+#include <climits>
+
+namespace ZarvicGui {
+
+using ZarvicImage::QVCPropertyInfo;
+using ZarvicImage::QVCPropertyObject;
+using ZarvicImage::QVCPropValue;
+using ZarvicImage::QVEnumPropKind;
+
+namespace {
+
+constexpr int Row_Role = Qt::UserRole + 1;
+constexpr int Double_Decimals = 6;
+
+// Editors by property kind: spin boxes for numbers, a list for enumerations, a line for
+// everything that has a text form (strings, colours, ranges). Booleans are check boxes on
+// the item itself.
+class Value_Delegate : public QStyledItemDelegate {
+public:
+    explicit Value_Delegate(QVCPropertyGrid* grid) : QStyledItemDelegate(grid), m_Grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        const QVCPropertyGrid::Row* row = m_Grid->Row_Of(index);
+        if (!row || index.column() != 1 || !QVCPropertyGrid::is_Editable(*row))
+            return nullptr;
+        switch (row->Info->Kind()) {
+        case QVEnumPropKind::Bool:
+            return nullptr;
+        case QVEnumPropKind::Int:
+        case QVEnumPropKind::UInt: {
+            auto* box = new QSpinBox(parent);
+            box->setRange(row->Info->Kind() == QVEnumPropKind::Int ? INT_MIN : 0, INT_MAX);
+            return box;
+        }
+        case QVEnumPropKind::Float:
+        case QVEnumPropKind::Double: {
+            auto* box = new QDoubleSpinBox(parent);
+            box->setDecimals(Double_Decimals);
+            box->setRange(-1e12, 1e12);
+            box->setSingleStep(0.1);
+            return box;
+        }
+        case QVEnumPropKind::Enum: {
+            auto* list = new QComboBox(parent);
+            for (const auto& item : row->Info->Enum()->Items())
+                list->addItem(QString::fromStdString(item.Name), item.Value);
+            return list;
+        }
+        default:
+            return new QLineEdit(parent);
+        }
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QVCPropertyGrid::Row* row = m_Grid->Row_Of(index);
+        if (!row)
+            return;
+        const QVCPropValue value = row->Info->Get(*row->Owner);
+        if (auto* box = qobject_cast<QSpinBox*>(editor)) {
+            if (const int* v = std::get_if<int>(&value))
+                box->setValue(*v);
+            else if (const unsigned int* u = std::get_if<unsigned int>(&value))
+                box->setValue(static_cast<int>(std::min<unsigned int>(*u, INT_MAX)));
+        } else if (auto* box = qobject_cast<QDoubleSpinBox*>(editor)) {
+            box->setValue(As_Double(value));
+        } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            if (const int* v = std::get_if<int>(&value))
+                list->setCurrentIndex(list->findData(*v));
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setText(QString::fromStdString(row->Info->Value_Text(*row->Owner)));
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const QVCPropertyGrid::Row* row = m_Grid->Row_Of(index);
+        if (!row)
+            return;
+        // Leaving an editor without a change sets nothing (and reports nothing).
+        const QVCPropValue current = row->Info->Get(*row->Owner);
+        if (auto* box = qobject_cast<QSpinBox*>(editor)) {
+            const int v = box->value();
+            if (row->Info->Kind() == QVEnumPropKind::UInt) {
+                if (std::get<unsigned int>(current) != static_cast<unsigned int>(v))
+                    m_Grid->Apply(*row, static_cast<unsigned int>(v));
+            } else if (std::get<int>(current) != v) {
+                m_Grid->Apply(*row, v);
+            }
+        } else if (auto* box = qobject_cast<QDoubleSpinBox*>(editor)) {
+            // The box shows the value rounded to its decimals; unchanged means unchanged there.
+            const double v = box->value();
+            if (QString::number(v, 'f', Double_Decimals) ==
+                QString::number(As_Double(current), 'f', Double_Decimals))
+                return;
+            if (row->Info->Kind() == QVEnumPropKind::Float)
+                m_Grid->Apply(*row, static_cast<float>(v));
+            else
+                m_Grid->Apply(*row, v);
+        } else if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            const int v = list->currentData().toInt();
+            if (list->currentIndex() >= 0 && std::get<int>(current) != v)
+                m_Grid->Apply(*row, v);
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (line->text().toStdString() != row->Info->Value_Text(*row->Owner))
+                m_Grid->Apply_Text(*row, line->text());
+        }
+    }
+
+private:
+    static double As_Double(const QVCPropValue& value)
+    {
+        if (const float* f = std::get_if<float>(&value))
+            return *f;
+        if (const double* d = std::get_if<double>(&value))
+            return *d;
+        return 0.0;
+    }
+
+    QVCPropertyGrid* m_Grid;
+};
+
+} // namespace
+
+QVCPropertyGrid::QVCPropertyGrid(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderLabels({tr("Property"), tr("Value")});
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    header()->setStretchLastSection(true);
+    setAlternatingRowColors(true);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new Value_Delegate(this));
+    connect(this, &QTreeWidget::itemChanged, this, &QVCPropertyGrid::On_Item_Changed);
+}
+
+void QVCPropertyGrid::Set_Object(QVCPropertyObject* object)
+{
+    m_Updating = true;
+    clear();
+    m_Rows.clear();
+    m_Object = object;
+    if (object) {
+        for (const QVCPropertyInfo& info : object->Class_Info().Properties())
+            if (!info.is_Hidden())
+                Add_Rows(Category_Item(info.Category()), *object, info);
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            topLevelItem(i)->setExpanded(true);
+        resizeColumnToContents(0);
+    }
+    m_Updating = false;
+}
+
+QTreeWidgetItem* QVCPropertyGrid::Category_Item(const std::string& category)
+{
+    const QString name =
+        QString::fromStdString(category.empty() ? std::string(Default_Category) : category);
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (topLevelItem(i)->text(0) == name)
+            return topLevelItem(i);
+    auto* item = new QTreeWidgetItem(this, {name});
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    item->setFirstColumnSpanned(true);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+void QVCPropertyGrid::Add_Rows(QTreeWidgetItem* parent, QVCPropertyObject& owner,
+                               const QVCPropertyInfo& info)
+{
+    auto* item = new QTreeWidgetItem(parent, {QString::fromStdString(info.Name())});
+    m_Rows.push_back({&owner, &info, item});
+    item->setData(0, Row_Role, static_cast<int>(m_Rows.size()));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (is_Editable(m_Rows.back()))
+        flags |= info.Kind() == QVEnumPropKind::Bool ? Qt::ItemIsUserCheckable
+                                                     : Qt::ItemIsEditable;
+    item->setFlags(flags);
+    if (info.is_Read_Only())
+        item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
+    item->setToolTip(0, QString::fromStdString(info.Type_Name()));
+    Show_Value(m_Rows.back());
+
+    if (info.Kind() != QVEnumPropKind::Object)
+        return;
+    QVCPropertyObject& nested = *info.Nested(owner);
+    for (const QVCPropertyInfo& member : nested.Class_Info().Properties())
+        if (!member.is_Hidden())
+            Add_Rows(item, nested, member);
+}
+
+const QVCPropertyGrid::Row* QVCPropertyGrid::Row_Of(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    const int index = item->data(0, Row_Role).toInt();
+    return index > 0 && index <= static_cast<int>(m_Rows.size()) ? &m_Rows[index - 1] : nullptr;
+}
+
+const QVCPropertyGrid::Row* QVCPropertyGrid::Row_Of(const QModelIndex& index) const
+{
+    return Row_Of(itemFromIndex(index));
+}
+
+bool QVCPropertyGrid::is_Editable(const Row& row)
+{
+    return !row.Info->is_Read_Only() && row.Info->accepts_Text();
+}
+
+void QVCPropertyGrid::Show_Value(const Row& row)
+{
+    const QVCPropertyInfo& info = *row.Info;
+    QString text;
+    if (info.Kind() == QVEnumPropKind::Object) {
+        text = QString::fromStdString(info.Nested(*row.Owner)->Display_Text());
+    } else if (info.Kind() == QVEnumPropKind::Bool) {
+        const bool on = std::get<bool>(info.Get(*row.Owner));
+        row.Item->setCheckState(1, on ? Qt::Checked : Qt::Unchecked);
+        text = on ? "True" : "False";
+    } else if (!info.is_Computed() && info.Kind() != QVEnumPropKind::Opaque) {
+        // A computed value would draw a fresh random number on every read.
+        text = QString::fromStdString(info.Value_Text(*row.Owner));
+    }
+    row.Item->setText(1, text);
+}
+
+void QVCPropertyGrid::Refresh_Values()
+{
+    m_Updating = true;
+    for (const Row& row : m_Rows)
+        Show_Value(row);
+    m_Updating = false;
+}
+
+void QVCPropertyGrid::On_Item_Changed(QTreeWidgetItem* item, int column)
+{
+    if (m_Updating || column != 1)
+        return;
+    const Row* row = Row_Of(item);
+    if (!row || row->Info->Kind() != QVEnumPropKind::Bool || !is_Editable(*row))
+        return;
+    const bool checked = item->checkState(1) == Qt::Checked;
+    if (std::get<bool>(row->Info->Get(*row->Owner)) != checked)
+        Apply(*row, checked);
+}
+
+bool QVCPropertyGrid::Apply(const Row& row, const QVCPropValue& value)
+{
+    if (!is_Editable(row) || !row.Info->Set(*row.Owner, value)) {
+        Refresh_Values();
+        return false;
+    }
+    After_Change();
+    return true;
+}
+
+bool QVCPropertyGrid::Apply_Text(const Row& row, const QString& text)
+{
+    if (!is_Editable(row) || !row.Info->Set_Text(*row.Owner, text.toStdString())) {
+        Refresh_Values();
+        return false;
+    }
+    After_Change();
+    return true;
+}
+
+void QVCPropertyGrid::After_Change()
+{
+    // A change may rewrite other members (a preset), so every value is read again.
+    Refresh_Values();
+    if (Changed)
+        Changed(m_Object);
+}
+
+} // namespace ZarvicGui

@@ -1,0 +1,207 @@
+#include "tests/gui/GuiWindow.h"
+
+#include "gui/InputForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+using ZarvicGui::InputForm;
+using ZarvicGui::QVCPropertyGrid;
+using ZarvicImage::QVCPropertyInfo;
+using ZarvicImage::QVCPropertyObject;
+using ZarvicImage::QVEnumPropKind;
+
+namespace {
+
+// What a grid line should show, from the descriptions alone: "category|path = value".
+std::string Described_Line(const std::string& category, const std::string& path,
+                           const QVCPropertyInfo& p, const QVCPropertyObject& owner)
+{
+    std::string value;
+    if (p.Kind() == QVEnumPropKind::Object)
+        value = p.Nested(owner)->Display_Text();
+    else if (p.Kind() == QVEnumPropKind::Bool)
+        value = std::get<bool>(p.Get(owner)) ? "True" : "False";
+    else if (!p.is_Computed() && p.Kind() != QVEnumPropKind::Opaque)
+        value = p.Value_Text(owner);
+    return category + "|" + path + " = " + value;
+}
+
+void Describe(const QVCPropertyObject& object, const std::string& category,
+              const std::string& prefix, std::vector<std::string>& lines)
+{
+    for (const QVCPropertyInfo& p : object.Class_Info().Properties()) {
+        if (p.is_Hidden())
+            continue;
+        const std::string cat = !prefix.empty()       ? category
+                                : p.Category().empty() ? QVCPropertyGrid::Default_Category
+                                                       : p.Category();
+        const std::string path = prefix.empty() ? p.Name() : prefix + "." + p.Name();
+        lines.push_back(Described_Line(cat, path, p, object));
+        if (p.Kind() == QVEnumPropKind::Object)
+            Describe(*p.Nested(object), cat, path, lines);
+    }
+}
+
+// What the grid shows, in the same form: category items at the top, property rows below.
+void Shown(const QVCPropertyGrid& grid, QTreeWidgetItem* item, const std::string& category,
+           const std::string& prefix, std::vector<std::string>& lines)
+{
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        const std::string path = prefix.empty() ? child->text(0).toStdString()
+                                                : prefix + "." + child->text(0).toStdString();
+        EXPECT_NE(grid.Row_Of(child), nullptr) << path;
+        lines.push_back(category + "|" + path + " = " + child->text(1).toStdString());
+        Shown(grid, child, category, path, lines);
+    }
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The first row of a kind that the user may edit.
+const QVCPropertyGrid::Row* First_Editable(const QVCPropertyGrid& grid, QVEnumPropKind kind)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QVCPropertyGrid*>(&grid)); *it; ++it) {
+        const QVCPropertyGrid::Row* row = grid.Row_Of(*it);
+        if (row && row->Info->Kind() == kind && QVCPropertyGrid::is_Editable(*row))
+            return row;
+    }
+    return nullptr;
+}
+
+// Opens the grid's editor on a row, lets change() work on it and commits with Return.
+template <class Editor, class Change>
+void Edit(QVCPropertyGrid& grid, const QVCPropertyGrid::Row& row, Change change)
+{
+    grid.scrollToItem(row.Item);
+    grid.setCurrentItem(row.Item, 1);
+    grid.editItem(row.Item, 1);
+    Settle();
+    auto* editor = grid.viewport()->findChild<Editor*>();
+    ASSERT_NE(editor, nullptr) << "no editor for " << row.Info->Name();
+    change(*editor);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    Settle();
+}
+
+} // namespace
+
+class Property_Form_Test : public Window_Test {
+protected:
+    InputForm& Form_Named(const std::string& caption)
+    {
+        InputForm* form = window->Toolkit().Find_Property_Form(caption);
+        EXPECT_NE(form, nullptr) << caption;
+        return *form;
+    }
+};
+
+TEST_F(Property_Form_Test, FormsListExactlyTheDescribedPropertiesOfTheirObjects)
+{
+    Open_Bunny();
+    Trigger("MenuParam");
+    Trigger("MenuRender");
+    Trigger("ZIParameter");
+    ZarvicImage::QVCAppItem& item = *Form().AppItem();
+    const std::pair<const char*, QVCPropertyObject*> forms[] = {
+        {"Mesh Parameters", &item.CurMeshItem()->MeshParam()},
+        {"Application Parameters", &item.AppParam()},
+        {"Mesh Properties", &item.CurMeshItem()->MeshProp()},
+        {"Application Properties", &item.AppProp()},
+        {"Zarvic Image Parameters", &Form().ZIParam()}};
+    for (const auto& [caption, object] : forms) {
+        SCOPED_TRACE(caption);
+        InputForm& form = Form_Named(caption);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.windowTitle().endsWith(QString(")-") + caption));
+        ASSERT_EQ(form.Selected_Object(), object);
+
+        std::vector<std::string> described, shown;
+        Describe(*object, "", "", described);
+        QVCPropertyGrid& grid = *form.Grid();
+        for (int i = 0; i < grid.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* category = grid.topLevelItem(i);
+            EXPECT_EQ(grid.Row_Of(category), nullptr);
+            Shown(grid, category, category->text(0).toStdString(), "", shown);
+        }
+        EXPECT_FALSE(described.empty());
+        EXPECT_EQ(Sorted(shown), Sorted(described));
+    }
+}
+
+TEST_F(Property_Form_Test, EditingDensityOfTheImageParametersReachesTheParameterTree)
+{
+    Open_Bunny();
+    Trigger("ZIParameter");
+    InputForm& form = Form_Named("Zarvic Image Parameters");
+    QVCPropertyGrid& grid = *form.Grid();
+    const QVCPropertyGrid::Row* density = nullptr;
+    for (QTreeWidgetItemIterator it(&grid); *it; ++it)
+        if (const QVCPropertyGrid::Row* row = grid.Row_Of(*it))
+            if (row->Info->Name() == "Density" && row->Owner == &Form().ZIParam())
+                density = row;
+    ASSERT_NE(density, nullptr);
+
+    const int wanted = Form().ZIParam().Density() + 20;
+    auto& tree_density = Form().AppItem()->CurMeshItem()->MeshParam().Sample().Importance();
+    ASSERT_NE(tree_density.Density(), wanted);
+    Edit<QSpinBox>(grid, *density, [&](QSpinBox& box) { box.setValue(wanted); });
+
+    EXPECT_EQ(Form().ZIParam().Density(), wanted);
+    EXPECT_EQ(density->Item->text(1).toStdString(), std::to_string(wanted));
+    EXPECT_EQ(tree_density.Density(), wanted) << "the window copies the set into the tree";
+
+    // Cancel only closes the form: the change stays, and the form comes back.
+    form.Cancel_Button()->click();
+    Settle();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Form().ZIParam().Density(), wanted);
+    Trigger("ZIParameter");
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Property_Form_Test, CheckBoxesAndListsEditTheObjectsAndTheWindowReacts)
+{
+    Open_Bunny();
+    Trigger("MenuParam");
+    Trigger("MenuRender");
+
+    // A check box in the mesh parameters: the tree changed, so the frames start over.
+    QVCPropertyGrid& params = *Form_Named("Mesh Parameters").Grid();
+    const QVCPropertyGrid::Row* flag = First_Editable(params, QVEnumPropKind::Bool);
+    ASSERT_NE(flag, nullptr);
+    const bool was = std::get<bool>(flag->Info->Get(*flag->Owner));
+    Form().AppItem()->First_Frame() = false;
+    flag->Item->setCheckState(1, was ? Qt::Unchecked : Qt::Checked);
+    Settle();
+    EXPECT_EQ(std::get<bool>(flag->Info->Get(*flag->Owner)), !was) << flag->Info->Name();
+    EXPECT_TRUE(Form().AppItem()->First_Frame());
+
+    // A list in the mesh properties: the mesh is drawn the new way.
+    QVCPropertyGrid& props = *Form_Named("Mesh Properties").Grid();
+    const QVCPropertyGrid::Row* mode = First_Editable(props, QVEnumPropKind::Enum);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->Info->Name(), "Render_Mode");
+    const QImage solid = Grab();
+    const int before = std::get<int>(mode->Info->Get(*mode->Owner));
+    int chosen = before;
+    Edit<QComboBox>(props, *mode, [&](QComboBox& list) {
+        list.setCurrentIndex((list.findData(before) + 1) % list.count());
+        chosen = list.currentData().toInt();
+    });
+    ASSERT_NE(chosen, before);
+    EXPECT_EQ(std::get<int>(mode->Info->Get(*mode->Owner)), chosen);
+    EXPECT_EQ(mode->Item->text(1).toStdString(), mode->Info->Value_Text(*mode->Owner));
+    EXPECT_NE(Grab(), solid) << "the view shows the new render mode";
+}
