@@ -181,6 +181,9 @@ void MainWindow::Set_Panel_Properties()
         panel->Trackball_Property() = QVOGLPanel::QVCTrackballProp();
     }
     mp_Panel->Trackball_Property().Delta_Res = 500.0;
+    // Models open centred, scaled and resting on the ground; without a camera file of their
+    // own they are seen from the camera that frames such a model.
+    mp_Panel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
     // The light panel only turns.
     mp_LightPanel->Trackball_Property().Move_Trigger.Mouse = QVEnumMouseButton::None;
     mp_LightPanel->Trackball_Property().Zoom_Trigger.Mouse = QVEnumMouseButton::None;

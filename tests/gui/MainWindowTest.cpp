@@ -89,6 +89,10 @@ TEST_F(Window_Test, OpeningAModelThroughTheMenuShowsIt)
     EXPECT_EQ(mask.cols, Panel().width());
     EXPECT_EQ(mask.rows, Panel().height());
     EXPECT_GT(cv::countNonZero(mask), mask.cols * mask.rows / 50);
+    // Without a camera file the whole model is in view, clear of the edges.
+    for (const cv::Mat& edge : {mask.row(0), mask.row(mask.rows - 1), mask.col(0),
+                                mask.col(mask.cols - 1)})
+        EXPECT_EQ(cv::countNonZero(edge), 0);
     EXPECT_TRUE(messages.empty());
 }
 
