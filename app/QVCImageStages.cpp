@@ -4,6 +4,7 @@
 #include "decal/QVCRandomTexturer.h"
 #include "sampling/QVCQuasiSampler.h"
 #include "sampling/QVCStencilMask.h"
+#include "stamp/QVCAnalyzerZI.h"
 #include "stamp/QVCStamperCPP.h"
 
 namespace ZarvicImage {
@@ -16,6 +17,7 @@ QVCImageStages Default_Image_Stages()
     stages.Parameterizer = QVCGEMap::InstancePtr();
     stages.Prepare_Parameterizer = [] { QVCGEMap::InstancePtr()->Trick() = true; };
     stages.Texturer = QVCRandomTexturer::InstancePtr();
+    stages.Analyzer = QVCAnalyzerZI::InstancePtr();
     stages.Stamper = QVCStamperCPP::InstancePtr();
     return stages;
 }

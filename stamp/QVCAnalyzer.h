@@ -1,5 +1,7 @@
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include <vector>
 
 namespace ZarvicImage {
@@ -7,12 +9,15 @@ namespace ZarvicImage {
 class QVCDecal;
 class QVCDecalCntr;
 class QVCDecalGCntr;
+class QVCGrid;
 class QVCWndGCntr;
 class QVCSampleMask;
 class QVCDecalGParam;
 
 // Stage interface: turns the textured decals into ink blobs (decal grids) and gathers
-// them into windows, one window-grid container per resolution layer.
+// them into windows, one window-grid container per resolution layer. Also holds the steps
+// both analyzers share: the area filter, the outline perturbation, the window sampling and
+// the rendering of decals into merged ink blobs.
 class QVCAnalyzer {
 public:
     virtual ~QVCAnalyzer() = default;
@@ -23,6 +28,48 @@ public:
     virtual bool Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
                                               QVCDecalGCntr* grids, QVCDecalGCntr* grids2,
                                               QVCSampleMask* mask, QVCDecalGParam* param) = 0;
+
+    // Switches off every grid whose ink covers less than Filter's Area_Ratio of the object.
+    bool Filter(QVCDecalGCntr* grids, QVCSampleMask* mask, QVCDecalGParam* param);
+    // Gives every grid near the outline a random move (up to Move_Factor x the mask diagonal
+    // on each axis) and turn (up to Rotate_Factor / 2 degrees either way). Three draws per
+    // grid, flagged or not, so the other grids' numbers do not depend on the flags.
+    bool Perturb(QVCDecalGCntr* grids, QVCSampleMask* mask, QVCDecalGParam* param);
+    // Lays the square windows of one layer (side Cur_Ratio x the mask's longer side, half a
+    // side apart, jittered) over the mask rectangle and keeps those on the object whose
+    // gathered grids (enabled, centre inside) cover at least 0.3 of the window. Two draws per
+    // window position, jitter on or off.
+    bool Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
+                QVCDecalGParam* param);
+
+    // Bdry_Ratio x the length of the mask rectangle's diagonal.
+    static double Boundary_Distance(const QVCSampleMask& mask, const QVCDecalGParam& param);
+    // Dist_Image at a mask position (column, row); 0, as off the object, outside the image.
+    static float Inside_Distance(QVCSampleMask& mask, int col, int row);
+
+protected:
+    // Visible, with a valid rectangle, a patch and a texture.
+    static bool is_Qualified(QVCDecal& decal);
+
+    // The state decals are drawn in: the projector's camera, textures replacing the colour,
+    // blending by alpha, white clear colour. End_Decal_Drawing restores everything.
+    static void Begin_Decal_Drawing();
+    static void End_Decal_Drawing();
+    static void Draw_Patch(QVCDecal& decal);
+    // The red channel of a window region, row 0 at the bottom.
+    static cv::Mat Read_Red(int x, int y, int w, int h);
+    // Every qualifying decal drawn together (later ones win on equal depth), read back over
+    // the mask rectangle. Call between Begin_ and End_Decal_Drawing.
+    static cv::Mat Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect);
+    // Cuts the pure-black object pixels of the merged image into 4-connected blobs, one grid
+    // each (blobs one pixel wide or high make none), with ink textures and outline flags
+    // when Gen_Texture.
+    static void Build_Merged_Grids(const cv::Mat& merged, QVCSampleMask& mask,
+                                   QVCDecalGCntr* grids, const QVCDecalGParam& param);
+    // Samples every layer from `source` into new window containers appended to `windows`;
+    // a layer that fails is reported under `class_name` and skipped.
+    void Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>& windows,
+                       QVCSampleMask* mask, QVCDecalGParam* param, const char* class_name);
 };
 
 } // namespace ZarvicImage

@@ -1,0 +1,168 @@
+#include "stamp/QVCAnalyzer.h"
+
+#include "param/QVCDecalGParam.h"
+#include "sampling/QVCSampleMask.h"
+#include "stamp/QVCDecalGCntr.h"
+#include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCWndGCntr.h"
+#include "stamp/QVCWndGrid.h"
+#include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace ZarvicImage {
+
+using QVUtils::Pnt2d;
+using QVUtils::QV_Rand_Fraction;
+
+namespace {
+
+constexpr double kInkShare = 0.3;
+
+double Diagonal_Length(const QVCGrid& rect)
+{
+    const Pnt2d d = rect.Diagonal();
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+bool has_Object_Pixel(const QVCGrid& window, QVCSampleMask& mask)
+{
+    const Pnt2d& c0 = window.Corners()[0];
+    const Pnt2d& c2 = window.Corners()[2];
+    for (double y = c0.y; y <= c2.y; y += 1.0)
+        for (double x = c0.x; x <= c2.x; x += 1.0)
+            if (mask.Intersect(x, y))
+                return true;
+    return false;
+}
+
+// Gathers the enabled grids whose centre lies in the window; true when they cover enough.
+bool Gather(QVCWndGrid& window, QVCDecalGCntr& grids)
+{
+    double ink = 0.0;
+    for (QVCGrid* g : grids.Grids()) {
+        auto* grid = static_cast<QVCDecalGrid*>(g);
+        if (!grid->Enabled() || !window.Intersect(*grid) || !window.Intersect(grid->Center()))
+            continue;
+        window.DecalGrids().push_back(grid);
+        ink += grid->Texture_Area();
+    }
+    return !window.DecalGrids().empty() && ink / window.Area() >= kInkShare;
+}
+
+} // namespace
+
+double QVCAnalyzer::Boundary_Distance(const QVCSampleMask& mask, const QVCDecalGParam& param)
+{
+    return param.Bdry_Ratio() * Diagonal_Length(mask.Rectangle());
+}
+
+float QVCAnalyzer::Inside_Distance(QVCSampleMask& mask, int col, int row)
+{
+    const cv::Mat* dist = mask.Dist_Image().Matrix();
+    if (!dist || col < 0 || row < 0 || col >= dist->cols || row >= dist->rows)
+        return 0.0f;
+    return dist->at<float>(row, col);
+}
+
+bool QVCAnalyzer::Filter(QVCDecalGCntr* grids, QVCSampleMask* mask, QVCDecalGParam* param)
+{
+    if (!grids || !mask || !param) {
+        Throw_Debug_Msg("QVCAnalyzer", "Filter", "Invalid inputs");
+        return false;
+    }
+    QVUtils::Fix_Rand_Reseed();
+    const double area = mask->Area();
+    const double ratio = param->Filter().Area_Ratio();
+    for (QVCGrid* g : grids->Grids()) {
+        auto* grid = static_cast<QVCDecalGrid*>(g);
+        grid->Enabled() = grid->Texture_Area() / area >= ratio;
+    }
+    return true;
+}
+
+bool QVCAnalyzer::Perturb(QVCDecalGCntr* grids, QVCSampleMask* mask, QVCDecalGParam* param)
+{
+    if (!grids || !mask || !param) {
+        Throw_Debug_Msg("QVCAnalyzer", "Perturb", "Invalid inputs");
+        return false;
+    }
+    QVUtils::Fix_Rand_Reseed();
+    const double m = param->Perturb().Move_Factor();
+    const double r = param->Perturb().Rotate_Factor();
+    const double diag = Diagonal_Length(mask->Rectangle());
+    for (QVCGrid* g : grids->Grids()) {
+        const double dx = (QV_Rand_Fraction() - 0.5) * 2.0 * diag * m;
+        const double dy = (QV_Rand_Fraction() - 0.5) * 2.0 * diag * m;
+        const double angle = (QV_Rand_Fraction() - 0.5) * r;
+        auto* grid = static_cast<QVCDecalGrid*>(g);
+        if (!grid->Boundary_Flag())
+            continue;
+        grid->XForm().Translation() = Pnt2d(dx, dy);
+        grid->XForm().Angle() = angle;
+    }
+    return true;
+}
+
+bool QVCAnalyzer::Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
+                         QVCDecalGParam* param)
+{
+    if (!grids || !windows || !mask || !param || !mask->Rectangle().is_Valid()) {
+        Throw_Debug_Msg("QVCAnalyzer", "Sample", "Invalid inputs");
+        return false;
+    }
+    QVUtils::Fix_Rand_Reseed();
+    const QVCGrid& rect = mask->Rectangle();
+    const int W = static_cast<int>(rect.Width());
+    const int H = static_cast<int>(rect.Height());
+    const Pnt2d& c0 = rect.Corners()[0];
+    const bool jitter = param->Multi_Resolution().Perturb().Enabled();
+    const double move = param->Multi_Resolution().Perturb().Move_Factor();
+
+    const int size = static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio());
+    if (size <= 10) {
+        Throw_Debug_Msg("QVCAnalyzer", "Sample", "Window size is too small");
+        return false;
+    }
+    const double step = size * 0.5;
+    const int nx = static_cast<int>(W / step);
+    const int ny = static_cast<int>(H / step);
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            int jx = static_cast<int>((QV_Rand_Fraction() - 0.5) * size * move);
+            int jy = static_cast<int>((QV_Rand_Fraction() - 0.5) * size * move);
+            if (!jitter)
+                jx = jy = 0;
+            auto window = std::make_unique<QVCWndGrid>(
+                Pnt2d(c0.x + i * step + jx, c0.y + j * step + jy), size, size);
+            if (has_Object_Pixel(*window, *mask) && Gather(*window, *grids))
+                windows->Grids().push_back(window.release());
+        }
+    if (windows->Grids().empty()) {
+        Throw_Debug_Msg("QVCAnalyzer", "Sample", "Empty grid container");
+        return false;
+    }
+    return true;
+}
+
+void QVCAnalyzer::Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>& windows,
+                                QVCSampleMask* mask, QVCDecalGParam* param,
+                                const char* class_name)
+{
+    QVCMultiResParam& layers = param->Multi_Resolution();
+    for (int l = 0; l < layers.Layer(); ++l) {
+        layers.set_Cur_Ratio(std::ldexp(layers.Base_Ratio(), l));
+        auto layer = std::make_unique<QVCWndGCntr>();
+        if (Sample(source, layer.get(), mask, param))
+            windows.push_back(layer.release());
+        else
+            Throw_Debug_Msg(class_name, "Analyze",
+                            "Sample Windows : Layer " + std::to_string(l + 1) + " failed");
+    }
+}
+
+} // namespace ZarvicImage

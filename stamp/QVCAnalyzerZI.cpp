@@ -1,0 +1,200 @@
+#include "stamp/QVCAnalyzerZI.h"
+
+#include "decal/QVCDecal.h"
+#include "decal/QVCDecalCntr.h"
+#include "image/QVCCntrData.h"
+#include "image/QVCImgProc.h"
+#include "param/QVCDecalGParam.h"
+#include "sampling/QVCSampleMask.h"
+#include "stamp/QVCDecalGCntr.h"
+#include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCWndGCntr.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <GL/glew.h>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZarvicImage {
+
+using QVUtils::Pnt2d;
+
+namespace {
+
+// The cut image at a mask position; 0 (no cut) outside it.
+bool is_Cut(const cv::Mat& cut, int col, int row)
+{
+    return col >= 0 && row >= 0 && col < cut.cols && row < cut.rows &&
+           cut.at<unsigned char>(row, col) == 255;
+}
+
+// The rectangle bounding every contour of the ink, empty when there is none; `contours`
+// receives them.
+cv::Rect Ink_Bounds(const cv::Mat& ink, std::vector<std::vector<cv::Point>>& contours)
+{
+    cv::findContours(ink.clone(), contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+    cv::Rect bounds;
+    for (std::size_t i = 0; i < contours.size(); ++i)
+        bounds = i == 0 ? cv::boundingRect(contours[i]) : bounds | cv::boundingRect(contours[i]);
+    return bounds;
+}
+
+} // namespace
+
+bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecalGCntr* grids2,
+                            std::vector<QVCWndGCntr*>& windows, QVCSampleMask* mask,
+                            QVCDecalGParam* param)
+{
+    if (!decals || !grids || !grids2 || !mask || !param || !windows.empty()) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Analyze", "Invalid inputs");
+        return false;
+    }
+    if (!Convert_Decals_to_DecalGrids(decals->Decals(), grids, grids2, mask, param)) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Analyze", "Convert_Decals_to_DecalGrids failed");
+        return false;
+    }
+    if (param->Filter().Enabled() && !Filter(grids, mask, param)) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Analyze", "Filter failed");
+        return false;
+    }
+    if (!Perturb(grids, mask, param)) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Perturb", "Perturb failed");
+        return false;
+    }
+    Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
+    return true;
+}
+
+bool QVCAnalyzerZI::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
+                                                 QVCDecalGCntr* grids, QVCDecalGCntr* grids2,
+                                                 QVCSampleMask* mask, QVCDecalGParam* param)
+{
+    if (decals.empty() || !grids || !grids2 || !mask || !param) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Convert_Decals_to_DecalGrids", "Invalid inputs");
+        return false;
+    }
+    if (!mask->Rectangle().is_Valid()) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Convert_Decals_to_DecalGrids",
+                        "Invalid mask rectangle");
+        return false;
+    }
+    mask->Contour().Clear_Segments();
+    const cv::Mat cut =
+        param->Breaker().Enabled() ? Make_Cut_Image(*mask, param->Breaker()) : cv::Mat();
+
+    Begin_Decal_Drawing();
+    const std::size_t first = grids2->Grids().size();
+    for (QVCDecal* decal : decals)
+        if (decal && is_Qualified(*decal))
+            Convert_Decal(*decal, grids2, *mask, cut, *param);
+    if (param->Gen_Texture())
+        for (std::size_t i = first; i < grids2->Grids().size(); ++i)
+            static_cast<QVCDecalGrid*>(grids2->Grids()[i])->Create_Texture();
+    const cv::Mat merged = Render_Merged(decals, mask->Rectangle());
+    End_Decal_Drawing();
+
+    Build_Merged_Grids(merged, *mask, grids, *param);
+    return true;
+}
+
+cv::Mat QVCAnalyzerZI::Cut_Lines(const QVCCntrData& contour, cv::Size size,
+                                 const QVCBrkParam& breaker)
+{
+    cv::Mat lines(size, CV_8UC1, cv::Scalar(0));
+    const int thick = std::max(1, breaker.Line_Thick());
+    const std::size_t n_contours = std::min(contour.Contours().size(), contour.Segments().size());
+    for (std::size_t c = 0; c < n_contours; ++c) {
+        const std::vector<QVUtils::Pnt2s>& points = contour.Contours()[c]->Points();
+        const double offset = contour.Contours()[c]->Length() * breaker.Dist_Ratio();
+        for (const QVCIdxSeg* dash : contour.Segments()[c]) {
+            const std::vector<int>& idx = dash->Indices();
+            for (std::size_t k = 1; k + 1 < idx.size(); ++k) {
+                const QVUtils::Pnt2s& a = points[static_cast<std::size_t>(idx[k])];
+                const QVUtils::Pnt2s& b = points[static_cast<std::size_t>(idx[k + 1])];
+                double vx = b.y - a.y, vy = a.x - b.x;
+                const double len = std::sqrt(vx * vx + vy * vy);
+                if (len >= 1e-6) {
+                    vx = vx / len * offset;
+                    vy = vy / len * offset;
+                }
+                const cv::Point end(static_cast<int>(a.x + vx), static_cast<int>(a.y + vy));
+                cv::line(lines, cv::Point(a.x, a.y), end, cv::Scalar(255), thick, cv::LINE_8, 0);
+            }
+        }
+    }
+    return lines;
+}
+
+cv::Mat QVCAnalyzerZI::Make_Cut_Image(QVCSampleMask& mask, const QVCBrkParam& breaker)
+{
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    if (object)
+        QVCImgProc::Compute_Curvature(object, mask.Contour());
+    if (!object || !QVCImgProc::Break_Contour(mask.Contour(), &breaker)) {
+        Throw_Debug_Msg("QVCAnalyzerZI", "Convert_Decals_to_DecalGrids",
+                        "Breaking contour failed");
+        return cv::Mat();
+    }
+    const cv::Mat* band = mask.Silho_Image().Matrix();
+    if (!band || band->size() != object->size())
+        return cv::Mat();
+    cv::Mat cut;
+    cv::min(*band, Cut_Lines(mask.Contour(), object->size(), breaker), cut);
+    return cut;
+}
+
+void QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSampleMask& mask,
+                                  const cv::Mat& cut, const QVCDecalGParam& param)
+{
+    const Pnt2d& c0 = decal.Rectangle().Corners()[0];
+    const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
+    const int w = static_cast<int>(decal.Rectangle().Width());
+    const int h = static_cast<int>(decal.Rectangle().Height());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Draw_Patch(decal);
+    const cv::Mat image = Read_Red(x0, y0, w, h);
+    const cv::Mat ink = image < 255;
+
+    // Mask position of decal pixel (0, 0).
+    const int mx = x0 - static_cast<int>(mask.Rectangle().Corners()[0].x);
+    const int my = y0 - static_cast<int>(mask.Rectangle().Corners()[0].y);
+    std::vector<std::vector<cv::Point>> contours;
+    const cv::Rect B = Ink_Bounds(ink, contours);
+    const double bdist = Boundary_Distance(mask, param);
+    decal.Boundary() = false;
+    for (std::size_t i = 0; i < contours.size() && !decal.Boundary(); ++i)
+        for (const cv::Point& p : contours[i])
+            if (Inside_Distance(mask, mx + p.x, my + p.y) < bdist) {
+                decal.Boundary() = true;
+                break;
+            }
+
+    if (decal.Boundary() && !cut.empty()) {
+        int inked = 0, hits = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink.at<unsigned char>(y, x)) {
+                    ++inked;
+                    hits += is_Cut(cut, mx + x, my + y) ? 1 : 0;
+                }
+        if (inked > 0 && static_cast<double>(hits) / inked >= param.Breaker().Area_Ratio())
+            decal.Visible() = false;
+    }
+
+    if (!decal.Visible() || B.width <= 1 || B.height <= 1)
+        return;
+    auto* grid = new QVCDecalGrid(Pnt2d(B.x + c0.x, B.y + c0.y), B.width, B.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int px = x - B.x, py = y - B.y;
+            if (ink.at<unsigned char>(y, x) && px >= 0 && py >= 0 &&
+                py * B.width + px < B.width * B.height)
+                grid->Points().emplace_back(px, py);
+        }
+    grid->Boundary_Flag() = decal.Boundary();
+    grids2->Grids().push_back(grid);
+}
+
+} // namespace ZarvicImage

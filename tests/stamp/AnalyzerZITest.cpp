@@ -1,0 +1,290 @@
+#include "stamp/QVCAnalyzerZI.h"
+
+#include "HandMask.h"
+#include "StampGLFixture.h"
+#include "decal/QVCDecal.h"
+#include "decal/QVCDecalCntr.h"
+#include "image/QVCImgProc.h"
+#include "param/QVCDecalGParam.h"
+#include "stamp/QVCDecalGCntr.h"
+#include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCWndGCntr.h"
+#include "utils/Clear_Ptr_Vector.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace ZarvicImage;
+using QVUtils::Pnt2d;
+using StampTest::HandMask;
+
+namespace {
+
+// A splat texture drawn pixel for pixel: opaque black where `ink` is 255, transparent white
+// elsewhere; nearest filtering so each texel lands on one pixel.
+GLuint Ink_Texture(const cv::Mat& ink)
+{
+    std::vector<unsigned char> rgba;
+    for (int r = 0; r < ink.rows; ++r)
+        for (int c = 0; c < ink.cols; ++c) {
+            const bool on = ink.at<unsigned char>(r, c) == 255;
+            const unsigned char v = on ? 0 : 255;
+            rgba.insert(rgba.end(), {v, v, v, static_cast<unsigned char>(on ? 255 : 0)});
+        }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ink.cols, ink.rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+// A decal whose patch is a flat square of the pattern's size at window (x, y), textured with
+// the pattern pixel for pixel; its rectangle is the square.
+QVCDecal* Flat_Decal(int x, int y, const cv::Mat& ink)
+{
+    auto* d = new QVCDecal();
+    const double w = ink.cols, h = ink.rows;
+    d->VertexArray() = {{double(x), double(y), 0}, {x + w, double(y), 0}, {x + w, y + h, 0},
+                        {double(x), y + h, 0}};
+    d->TexCoordArray() = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    d->FaceArray() = {0, 1, 2, 0, 2, 3};
+    d->TextureID() = Ink_Texture(ink);
+    d->Rectangle().Create(Pnt2d(x, y), ink.cols, ink.rows);
+    return d;
+}
+
+cv::Mat Pattern(int w, int h, cv::Rect ink)
+{
+    cv::Mat m(h, w, CV_8UC1, cv::Scalar(0));
+    m(ink).setTo(255);
+    return m;
+}
+
+// Window pixels with the camera an orthographic map of the 96 x 64 view.
+struct AnalyzerZI : StampTest::GLFixture {
+    QVCDecalGParam param;
+    QVCDecalCntr decals;
+    QVCDecalGCntr merged, per_decal;
+    std::vector<QVCWndGCntr*> windows;
+    std::unique_ptr<HandMask> mask;
+
+    void SetUp() override
+    {
+        StampTest::GLFixture::SetUp();
+        QVUtils::QVCOGLProjector* p = QVUtils::QVCOGLProjector::InstancePtr();
+        const double ortho[16] = {2.0 / kWidth, 0, 0, 0, 0, 2.0 / kHeight, 0, 0,
+                                  0, 0, -1, 0, -1, -1, 0, 1};
+        const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(ortho, ortho + 16, p->ProjectionMatrix());
+        std::copy(identity, identity + 16, p->ModelviewMatrix());
+        // The object: window (10, 10) - (69, 49).
+        mask = std::make_unique<HandMask>(10, 10, StampTest::Full_Object(60, 40));
+        param.Breaker().set_Enabled(false);
+        param.set_Bdry_Ratio(0.5 / std::hypot(59, 39)); // only pixels off the object count
+    }
+    void TearDown() override
+    {
+        QVUtils::Clear_Ptr_Vector(windows);
+        for (QVCDecal* d : decals.Decals())
+            glDeleteTextures(1, &d->TextureID());
+        StampTest::GLFixture::TearDown();
+    }
+    QVCDecal* Add(int x, int y, const cv::Mat& ink)
+    {
+        decals.Decals().push_back(Flat_Decal(x, y, ink));
+        return decals.Decals().back();
+    }
+    bool Convert()
+    {
+        return QVCAnalyzerZI::InstancePtr()->Convert_Decals_to_DecalGrids(
+            decals.Decals(), &merged, &per_decal, mask.get(), &param);
+    }
+    const QVCDecalGrid* Grid(const QVCDecalGCntr& c, std::size_t i)
+    {
+        return static_cast<const QVCDecalGrid*>(c.Grids()[i]);
+    }
+};
+
+TEST_F(AnalyzerZI, PerDecalGridsHoldTheInkOfEachDecal)
+{
+    Add(20, 20, Pattern(8, 8, cv::Rect(2, 1, 4, 3)));        // a 4 x 3 block
+    Add(40, 20, Pattern(8, 8, cv::Rect(0, 0, 0, 0)));        // no ink
+    Add(50, 20, Pattern(8, 8, cv::Rect(1, 4, 6, 1)));        // one row
+    QVCDecal* hidden = Add(20, 35, Pattern(8, 8, cv::Rect(0, 0, 8, 8)));
+    hidden->Visible() = false;
+    ASSERT_TRUE(Convert());
+    ASSERT_EQ(per_decal.Grids().size(), 1u);
+    const QVCDecalGrid* g = Grid(per_decal, 0);
+    EXPECT_EQ(g->Corners()[0], Pnt2d(22, 21));
+    EXPECT_EQ(g->Width(), 4);
+    EXPECT_EQ(g->Height(), 3);
+    ASSERT_EQ(g->Points().size(), 12u);
+    EXPECT_EQ(g->Points().front(), QVUtils::Pnt2s(0, 0));
+    EXPECT_EQ(g->Points()[4], QVUtils::Pnt2s(0, 1)); // row by row from the bottom
+    EXPECT_NE(g->TextureID(), 0u);
+    EXPECT_FALSE(g->Boundary_Flag());
+    EXPECT_TRUE(glIsTexture(g->TextureID()));
+}
+
+TEST_F(AnalyzerZI, MergedBlobsByFloodFillWithThinOnesLeftOut)
+{
+    // A one-pixel-wide line first (label 0, too thin), then two overlapping decals making one
+    // blob, then a separate blob half off the object.
+    Add(15, 15, Pattern(8, 8, cv::Rect(3, 0, 1, 8)));
+    Add(30, 20, Pattern(8, 8, cv::Rect(0, 0, 5, 5)));
+    Add(33, 23, Pattern(8, 8, cv::Rect(0, 0, 5, 5)));
+    Add(66, 40, Pattern(8, 8, cv::Rect(0, 0, 6, 6)));
+    param.set_Bdry_Ratio(1.5 / std::hypot(59, 39)); // the object's edge pixels count
+    ASSERT_TRUE(Convert());
+    ASSERT_EQ(merged.Grids().size(), 2u);
+    const QVCDecalGrid* joined = Grid(merged, 0);
+    EXPECT_EQ(joined->Corners()[0], Pnt2d(30, 20));
+    EXPECT_EQ(joined->Width(), 8);
+    EXPECT_EQ(joined->Height(), 8);
+    EXPECT_EQ(joined->Points().size(), 25u + 25u - 4u);
+    EXPECT_FALSE(joined->Boundary_Flag());
+    // Only the object's pixels (66..69, 40..45 of the 6 x 6 ink) belong to a merged blob.
+    const QVCDecalGrid* cut = Grid(merged, 1);
+    EXPECT_EQ(cut->Corners()[0], Pnt2d(66, 40));
+    EXPECT_EQ(cut->Width(), 4);
+    EXPECT_EQ(cut->Points().size(), 24u);
+    EXPECT_TRUE(cut->Boundary_Flag());
+    EXPECT_NE(cut->TextureID(), 0u);
+}
+
+// Decal ink read outside the object's images counts as off the object.
+TEST_F(AnalyzerZI, BoundaryFlagsWithTheBreakerOff)
+{
+    cv::Mat band(40, 60, CV_8UC1, cv::Scalar(255)); // a full band: no effect with the breaker off
+    mask->Silho_Image().Image(band, true);
+    QVCDecal* inner = Add(30, 20, Pattern(8, 8, cv::Rect(1, 1, 6, 6)));
+    QVCDecal* edge = Add(5, 20, Pattern(8, 8, cv::Rect(1, 1, 6, 6))); // ink from x = 6
+    QVCDecal* corner = Add(66, 46, Pattern(8, 8, cv::Rect(0, 0, 6, 6)));
+    inner->Boundary() = edge->Boundary() = corner->Boundary() = true;
+    ASSERT_TRUE(Convert());
+    EXPECT_FALSE(inner->Boundary());
+    EXPECT_TRUE(edge->Boundary());
+    EXPECT_TRUE(corner->Boundary());
+    for (QVCDecal* d : decals.Decals())
+        EXPECT_TRUE(d->Visible());
+    ASSERT_EQ(per_decal.Grids().size(), 3u);
+    EXPECT_FALSE(Grid(per_decal, 0)->Boundary_Flag());
+    EXPECT_TRUE(Grid(per_decal, 1)->Boundary_Flag());
+    EXPECT_TRUE(Grid(per_decal, 2)->Boundary_Flag());
+}
+
+TEST_F(AnalyzerZI, CutLinesStartOnlyAtInnerDashPoints)
+{
+    QVCCntrData contour;
+    auto* line = new QVCLineSeg();
+    for (int x = 0; x < 20; ++x)
+        line->Points().emplace_back(x, 10); // a straight stretch along row 10
+    line->Length() = 100.0;                  // cut lines of 5 pixels with Dist_Ratio 0.05
+    contour.Contours().push_back(line);
+    contour.Segments().resize(1);
+    auto* dash = new QVCIdxSeg();
+    dash->Indices() = {2, 3, 4, 5};
+    auto* short_dash = new QVCIdxSeg();
+    short_dash->Indices() = {12, 13};
+    contour.Segments()[0] = {dash, short_dash};
+    QVCBrkParam breaker;
+    breaker.set_Dist_Ratio(0.05);
+    breaker.set_Line_Thick(1);
+
+    const cv::Mat lines = QVCAnalyzerZI::Cut_Lines(contour, cv::Size(20, 20), breaker);
+    // Lines from points 3 and 4 run perpendicular to the stretch, to row 5.
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) {
+            const bool on_line = (x == 3 || x == 4) && y >= 5 && y <= 10;
+            EXPECT_EQ(lines.at<unsigned char>(y, x) == 255, on_line) << x << ", " << y;
+        }
+}
+
+// With lines thick enough to cover the whole object, the cut image is the outline band.
+TEST_F(AnalyzerZI, DecalOnTheCutsForExactlyTheAreaRatioIsHidden)
+{
+    cv::Rect bounds;
+    ASSERT_TRUE(
+        QVCImgProc::Find_Bounding_Info(mask->Mask_Image().Matrix(), bounds, mask->Contour(), 0));
+    QVCBrkParam& breaker = param.Breaker();
+    breaker.set_Enabled(true);
+    breaker.set_Smpl_Ratio(0.1);
+    breaker.set_Lnth_Ratio(1.0);
+    breaker.set_Line_Thick(300);
+    cv::Mat band(40, 60, CV_8UC1, cv::Scalar(0));
+    band(cv::Rect(0, 0, 60, 4)).setTo(255); // the bottom four object rows
+    mask->Silho_Image().Image(band, true);
+    // 4 x 4 ink at window (30, 11): its bottom three rows (12 of 16 pixels) lie in the band.
+    struct Case {
+        double ratio;
+        bool hidden;
+    };
+    for (const Case c : {Case{0.75, true}, Case{std::nextafter(0.75, 1.0), false}}) {
+        breaker.set_Area_Ratio(c.ratio);
+        decals.Clear();
+        per_decal.Clear();
+        merged.Clear();
+        QVCDecal* d = Add(30, 11, Pattern(4, 4, cv::Rect(0, 0, 4, 4)));
+        QVCDecal* off_band = Add(40, 30, Pattern(4, 4, cv::Rect(0, 0, 4, 4)));
+        off_band->Boundary() = true;
+        param.set_Bdry_Ratio(0.1); // both decals lie near the outline
+        ASSERT_TRUE(Convert());
+        ASSERT_FALSE(mask->Contour().Segments().empty());
+        EXPECT_TRUE(d->Boundary());
+        EXPECT_EQ(d->Visible(), !c.hidden) << c.ratio;
+        EXPECT_TRUE(off_band->Visible());
+        EXPECT_EQ(per_decal.Grids().size(), c.hidden ? 1u : 2u);
+        EXPECT_EQ(merged.Grids().size(), c.hidden ? 1u : 2u);
+    }
+}
+
+TEST_F(AnalyzerZI, AnalyzeRunsEveryStepAndReportsFailures)
+{
+    for (int y = 12; y < 48; y += 6)
+        for (int x = 12; x < 66; x += 6)
+            Add(x, y, Pattern(6, 6, cv::Rect(0, 0, 5, 5)));
+    param.Multi_Resolution().set_Base_Ratio(0.2); // windows of 12, 24 and 48 pixels
+    ASSERT_TRUE(QVCAnalyzerZI::InstancePtr()->Analyze(&decals, &merged, &per_decal, windows,
+                                                      mask.get(), &param));
+    EXPECT_EQ(per_decal.Grids().size(), decals.Decals().size());
+    EXPECT_EQ(merged.Grids().size(), decals.Decals().size());
+    ASSERT_EQ(windows.size(), 3u);
+    for (const QVCGrid* g : merged.Grids()) {
+        auto* grid = static_cast<const QVCDecalGrid*>(g);
+        EXPECT_EQ(grid->XForm().is_Zero(), !grid->Boundary_Flag());
+    }
+
+    QVUtils::Clear_Ptr_Vector(windows);
+    QVCDecalCntr none;
+    QVCDecalGCntr m2, p2;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(QVCAnalyzerZI::InstancePtr()->Analyze(&decals, &m2, nullptr, windows,
+                                                       mask.get(), &param));
+    EXPECT_FALSE(QVCAnalyzerZI::InstancePtr()->Analyze(&none, &m2, &p2, windows, mask.get(),
+                                                       &param));
+    HandMask flat(0, 0, StampTest::Full_Object(1, 1));
+    EXPECT_FALSE(QVCAnalyzerZI::InstancePtr()->Convert_Decals_to_DecalGrids(
+        decals.Decals(), &m2, &p2, &flat, &param));
+    param.Multi_Resolution().set_Base_Ratio(0.1); // 6-pixel windows in the first layer
+    EXPECT_TRUE(QVCAnalyzerZI::InstancePtr()->Analyze(&decals, &m2, &p2, windows, mask.get(),
+                                                      &param));
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* line :
+         {"QVCAnalyzerZI::Analyze: Invalid inputs",
+          "QVCAnalyzerZI::Convert_Decals_to_DecalGrids: Invalid inputs",
+          "QVCAnalyzerZI::Analyze: Convert_Decals_to_DecalGrids failed",
+          "QVCAnalyzerZI::Convert_Decals_to_DecalGrids: Invalid mask rectangle",
+          "QVCAnalyzerZI::Analyze: Sample Windows : Layer 1 failed"})
+        EXPECT_NE(err.find(line), std::string::npos) << line;
+    EXPECT_EQ(windows.size(), 2u);
+}
+
+} // namespace
