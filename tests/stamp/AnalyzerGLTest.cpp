@@ -1,4 +1,5 @@
 #include "stamp/QVCAnalyzerZI.h"
+#include "stamp/QVCAnalyzerZV.h"
 
 #include "HandMask.h"
 #include "StampGLFixture.h"
@@ -9,11 +10,13 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCWndGCntr.h"
+#include "stamp/QVCWndGrid.h"
 #include "utils/Clear_Ptr_Vector.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -285,6 +288,68 @@ TEST_F(AnalyzerZI, AnalyzeRunsEveryStepAndReportsFailures)
           "QVCAnalyzerZI::Analyze: Sample Windows : Layer 1 failed"})
         EXPECT_NE(err.find(line), std::string::npos) << line;
     EXPECT_EQ(windows.size(), 2u);
+}
+
+// The video analyzer on the same scene as the image analyzer with every breaking switch on.
+TEST_F(AnalyzerZI, VideoAnalyzerMakesOnlyMergedGridsAndLeavesDecalsAlone)
+{
+    cv::Rect bounds;
+    ASSERT_TRUE(
+        QVCImgProc::Find_Bounding_Info(mask->Mask_Image().Matrix(), bounds, mask->Contour(), 0));
+    param.Breaker().set_Enabled(true);
+    param.Breaker().set_Line_Thick(300);
+    param.Breaker().set_Area_Ratio(0.0);
+    param.set_Bdry_Ratio(0.2);
+    mask->Silho_Image().Image(cv::Mat(40, 60, CV_8UC1, cv::Scalar(255)), true);
+    for (int y = 12; y < 48; y += 6)
+        for (int x = 12; x < 66; x += 6) {
+            QVCDecal* d = Add(x, y, Pattern(6, 6, cv::Rect(0, 0, 5, 5)));
+            d->Boundary() = (x + y) % 4 == 0;
+        }
+    param.Multi_Resolution().set_Base_Ratio(0.2);
+    ASSERT_TRUE(QVCAnalyzerZV::InstancePtr()->Analyze(&decals, &merged, nullptr, windows,
+                                                      mask.get(), &param));
+    ASSERT_EQ(merged.Grids().size(), decals.Decals().size());
+    bool any_outline = false;
+    for (const QVCGrid* g : merged.Grids()) {
+        EXPECT_TRUE(g->XForm().is_Zero());
+        any_outline |= static_cast<const QVCDecalGrid*>(g)->Boundary_Flag();
+    }
+    EXPECT_TRUE(any_outline);
+    for (QVCDecal* d : decals.Decals()) {
+        EXPECT_TRUE(d->Visible());
+        EXPECT_EQ(d->Boundary(), (static_cast<int>(d->Rectangle().Corners()[0].x) +
+                                  static_cast<int>(d->Rectangle().Corners()[0].y)) % 4 == 0);
+    }
+    EXPECT_TRUE(mask->Contour().Segments().empty());
+    ASSERT_EQ(windows.size(), 3u);
+    for (const QVCGrid* w : windows[0]->Grids())
+        for (const QVCDecalGrid* g : static_cast<const QVCWndGrid*>(w)->DecalGrids())
+            EXPECT_NE(std::find(merged.Grids().begin(), merged.Grids().end(), g),
+                      merged.Grids().end());
+
+    QVUtils::Clear_Ptr_Vector(windows);
+    QVCDecalCntr none;
+    QVCDecalGCntr m2;
+    HandMask flat(0, 0, StampTest::Full_Object(1, 1));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(QVCAnalyzerZV::InstancePtr()->Analyze(&decals, nullptr, nullptr, windows,
+                                                       mask.get(), &param));
+    EXPECT_FALSE(QVCAnalyzerZV::InstancePtr()->Analyze(&none, &m2, nullptr, windows, mask.get(),
+                                                       &param));
+    EXPECT_FALSE(QVCAnalyzerZV::InstancePtr()->Convert_Decals_to_DecalGrids(
+        decals.Decals(), &m2, nullptr, &flat, &param));
+    param.Multi_Resolution().set_Base_Ratio(0.1);
+    EXPECT_TRUE(QVCAnalyzerZV::InstancePtr()->Analyze(&decals, &m2, nullptr, windows,
+                                                      mask.get(), &param));
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* line :
+         {"QVCAnalyzerZV::Analyze: Invalid inputs",
+          "QVCAnalyzerZV::Convert_Decals_to_DecalGrids: Invalid inputs",
+          "QVCAnalyzerZV::Analyze: Convert_Decals_to_DecalGrids failed",
+          "QVCAnalyzerZV::Convert_Decals_to_DecalGrids: Invalid mask rectangle",
+          "QVCAnalyzerZV::Analyze: Sample Windows : Layer 1 failed"})
+        EXPECT_NE(err.find(line), std::string::npos) << line;
 }
 
 } // namespace

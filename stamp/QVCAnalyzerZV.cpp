@@ -1,0 +1,50 @@
+#include "stamp/QVCAnalyzerZV.h"
+
+#include "decal/QVCDecalCntr.h"
+#include "param/QVCDecalGParam.h"
+#include "sampling/QVCSampleMask.h"
+#include "utils/Throw_Debug_Msg.h"
+
+namespace ZarvicImage {
+
+bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecalGCntr* /*grids2*/,
+                            std::vector<QVCWndGCntr*>& windows, QVCSampleMask* mask,
+                            QVCDecalGParam* param)
+{
+    if (!decals || !grids || !mask || !param || !windows.empty()) {
+        Throw_Debug_Msg("QVCAnalyzerZV", "Analyze", "Invalid inputs");
+        return false;
+    }
+    if (!Convert_Decals_to_DecalGrids(decals->Decals(), grids, nullptr, mask, param)) {
+        Throw_Debug_Msg("QVCAnalyzerZV", "Analyze", "Convert_Decals_to_DecalGrids failed");
+        return false;
+    }
+    if (param->Filter().Enabled() && !Filter(grids, mask, param)) {
+        Throw_Debug_Msg("QVCAnalyzerZV", "Analyze", "Filter failed");
+        return false;
+    }
+    Sample_Layers(grids, windows, mask, param, "QVCAnalyzerZV");
+    return true;
+}
+
+bool QVCAnalyzerZV::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
+                                                 QVCDecalGCntr* grids, QVCDecalGCntr* /*grids2*/,
+                                                 QVCSampleMask* mask, QVCDecalGParam* param)
+{
+    if (decals.empty() || !grids || !mask || !param) {
+        Throw_Debug_Msg("QVCAnalyzerZV", "Convert_Decals_to_DecalGrids", "Invalid inputs");
+        return false;
+    }
+    if (!mask->Rectangle().is_Valid()) {
+        Throw_Debug_Msg("QVCAnalyzerZV", "Convert_Decals_to_DecalGrids",
+                        "Invalid mask rectangle");
+        return false;
+    }
+    Begin_Decal_Drawing();
+    const cv::Mat merged = Render_Merged(decals, mask->Rectangle());
+    End_Decal_Drawing();
+    Build_Merged_Grids(merged, *mask, grids, *param);
+    return true;
+}
+
+} // namespace ZarvicImage
