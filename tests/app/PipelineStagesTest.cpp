@@ -7,6 +7,7 @@
 #include "utils/QVCOGLProjector.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ struct StagesFixture : ::testing::Test {
         panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
         form = std::make_unique<Form1>(&panel, nullptr, &toolkit);
         form->Form_Init();
+        form->Show_Timing() = false;
         form->Image_Stages().Sampler = QVCQuasiSampler::InstancePtr();
         ASSERT_TRUE(form->Open_Zarvic_Image(Model_Path("bunny.obj")));
         app = form->AppItem();
@@ -103,4 +105,48 @@ TEST_F(StagesFixture, SecondRunWithFixedRandomnessRepeatsTheDecals)
     for (QVCDecal* d : Run_First_Stages())
         second.emplace_back(d->VertexIdx(), d->Radius());
     EXPECT_EQ(first, second);
+}
+
+namespace {
+
+// Share of ink (dark) pixels of a picture where the mask is set, or where it is not.
+double Ink_Share(const cv::Mat& picture, const cv::Mat& mask, bool on_object)
+{
+    long ink = 0, count = 0;
+    for (int y = 0; y < mask.rows; ++y)
+        for (int x = 0; x < mask.cols; ++x) {
+            if ((mask.at<unsigned char>(y, x) == 255) != on_object)
+                continue;
+            ++count;
+            const cv::Vec3b c = picture.at<cv::Vec3b>(y, x);
+            ink += (c[0] + c[1] + c[2]) < 3 * 128;
+        }
+    return count ? static_cast<double>(ink) / count : 0.0;
+}
+
+} // namespace
+
+TEST_F(StagesFixture, WholeRunRepeatsExactlyAndStampsStayOffTheObject)
+{
+    TearDown(); // the generate command locks the camera itself
+    form->ToolBarExecuBtn_Click();
+    ASSERT_TRUE(form->Last_Run_Succeeded());
+    ASSERT_FALSE(app->StampGridCntrs().empty());
+    cv::Mat first, second, mask;
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, first));
+    form->ToolBarExecuBtn_Click();
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, second));
+    EXPECT_EQ(cv::countNonZero(cv::Mat(first != second).reshape(1)), 0);
+    ASSERT_TRUE(form->Render_Object_Mask(app, mask));
+    EXPECT_GT(Ink_Share(first, mask, true), 0.2);  // merged splats over the object
+    EXPECT_GT(Ink_Share(first, mask, false), 0.2); // stamps around it
+
+    // Without the object's splats only stamps remain: none on the object unless See_Through.
+    item->set_DecalGridCntr(nullptr);
+    cv::Mat stamps_only, see_through;
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, stamps_only));
+    EXPECT_EQ(Ink_Share(stamps_only, mask, true), 0.0);
+    app->AppProp().set_See_Through(true);
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, see_through));
+    EXPECT_GT(Ink_Share(see_through, mask, true), 0.01);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -75,4 +76,32 @@ TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
         }
     EXPECT_GT(object, 1000);
     EXPECT_EQ(disagree, 0);
+}
+
+TEST(CmdImage, TracedPictureRepeatsForASeedAndChangesWithAnother)
+{
+    const fs::path dir = Scratch_Subdir("image-eps");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    for (const char* name : {"a.eps", "b.eps"})
+        ASSERT_EQ(Run_Zarvic("image " + bunny + " -o " + Quoted(dir / name)).status, 0);
+    ASSERT_EQ(Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "c.eps") + " --seed 7").status, 0);
+    const std::string a = Read_Whole_File((dir / "a.eps").string());
+    EXPECT_TRUE(Contains(a, "%%BoundingBox: 0 0 726 555"));
+    EXPECT_EQ(a, Read_Whole_File((dir / "b.eps").string()));
+    EXPECT_NE(a, Read_Whole_File((dir / "c.eps").string()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
+TEST(CmdImage, CameraThatSeesNothingFailsWithTheReportLines)
+{
+    const fs::path dir = Scratch_Subdir("image-away");
+    std::ofstream(dir / "away.view") << "zarvic-view 1\neye 0 0.5 2.2\ncenter 0 0.5 10\nup 0 1 0\n"
+                                        "rotation 1 0 0 0\npan 0 0\nzoom 1\nfov 45\nnear 0.001\n"
+                                        "far 1000\ntype 0\ncamera_zoom 1\nsize 726 555\n";
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(Model_Path("bunny.obj")) + " -o " +
+                                       Quoted(dir / "x.eps") + " --view " + Quoted(dir / "away.view"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Form1::ZarvicImg_Sample: mask_pt->Create() failed\n"
+                                "Form1::ZarvicImg_Create: ZarvicImg_Sample failed\n"));
+    EXPECT_FALSE(fs::exists(dir / "x.eps"));
 }
