@@ -96,7 +96,7 @@ TEST_F(Window_Test, OpeningAModelThroughTheMenuShowsIt)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(Window_Test, GenerateRunsTheStagesOnTheViewAndSaveWritesWhatItShows)
+TEST_F(Window_Test, GeneratingThenSavingWritesWhatTheViewShows)
 {
     Open_Bunny();
     Trigger("ZarvicImage");
@@ -104,10 +104,11 @@ TEST_F(Window_Test, GenerateRunsTheStagesOnTheViewAndSaveWritesWhatItShows)
     ASSERT_NE(mesh->SampleMask(), nullptr);
     ASSERT_NE(mesh->DecalCntr(), nullptr);
     EXPECT_FALSE(mesh->DecalCntr()->Decals().empty()) << "decals scattered over the view";
-    // The run succeeds exactly when the product has every stage.
-    const ZarvicImage::QVCImageStages& stages = Form().Image_Stages();
-    EXPECT_EQ(Form().Last_Run_Succeeded(), stages.Analyzer != nullptr && stages.Stamper != nullptr);
+    ASSERT_TRUE(Form().Last_Run_Succeeded());
     EXPECT_EQ(Form().AppItem()->AppProp().Zarvic_Mode(), QVEnumZarvicMode::Zarvic);
+    const QImage picture = Grab();
+    EXPECT_GT(Non_Background_Pixels(picture), picture.width() * picture.height() / 50)
+        << "the view shows the splats and stamps";
 
     const std::string eps = (Scratch_Dir() / "window.eps").string();
     save_answers.push_back(eps);
