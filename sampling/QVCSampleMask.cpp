@@ -148,8 +148,10 @@ bool QVCSampleMask::Create_Aux()
     // The view with 0 on the object, so that its distance transform measures how far every
     // view pixel is from the object.
     cv::Mat view(std::max(vp[3], 0), std::max(vp[2], 0), CV_8UC1, cv::Scalar(255));
-    const cv::Rect region(static_cast<int>(m_Rectangle.Corners()[0].x),
-                          static_cast<int>(m_Rectangle.Corners()[0].y), mask->cols, mask->rows);
+    // The view image starts at the viewport's corner; the rectangle is in window pixels.
+    const cv::Rect region(static_cast<int>(m_Rectangle.Corners()[0].x) - vp[0],
+                          static_cast<int>(m_Rectangle.Corners()[0].y) - vp[1], mask->cols,
+                          mask->rows);
     const cv::Rect inside = region & cv::Rect(0, 0, view.cols, view.rows);
     if (!inside.empty()) {
         const cv::Rect in_mask = inside - region.tl();

@@ -414,3 +414,29 @@ TEST_F(StencilMaskFixture, OverlaysDrawTheMaskAndRectangleInRed)
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
 }
+
+TEST_F(StencilMaskFixture, ViewDistancesAreRelativeToTheViewportCorner)
+{
+    auto mesh = Load(Model_Path("bunny.obj"));
+    Look(kCameras[0].eye);
+    // The right half of the framebuffer as the view.
+    const int vx = kW / 2, vw = kW - kW / 2;
+    glViewport(vx, 0, vw, kH);
+    QVCOGLProjector::InstancePtr()->Init_Project();
+    QVCStencilMask mask;
+    bool ok = false;
+    Create(mask, mesh.get(), 2, ok);
+    ASSERT_TRUE(ok);
+    const cv::Mat* dist2 = mask.Dist2_Image().Matrix();
+    ASSERT_NE(dist2, nullptr);
+    ASSERT_EQ(dist2->cols, vw);
+    int on = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < vw; ++x)
+            if (mask.Intersect(x + vx, y)) {
+                ++on;
+                ASSERT_EQ(dist2->at<float>(y, x), 0.0f) << x << "," << y;
+            }
+    EXPECT_GT(on, 100);
+    glViewport(0, 0, kW, kH);
+}
