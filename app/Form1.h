@@ -49,6 +49,8 @@ public:
     void Render_AppItem(QVCAppItem* app_item);
     void Render_Zarvic(QVCAppItem* app_item);
     void Render_Scene(QVCAppItem* app_item);
+    // One of the three drawings above.
+    void Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode);
     void OGLLightTrack_Load();
     void OGLLightTrack_Paint();
 

@@ -46,57 +46,77 @@ bool Write_Encoded(const std::string& path, const cv::Mat& image, const std::str
     return QVUtils::Write_File_Atomically(path, std::string(bytes.begin(), bytes.end()), &error);
 }
 
+// Draws with the captured camera in its viewport and puts the matrices back afterwards.
+class Captured_Camera_Scope {
+public:
+    explicit Captured_Camera_Scope(QVUtils::QVCOGLProjector& projector)
+    {
+        const int* vp = projector.Viewport();
+        glViewport(vp[0], vp[1], vp[2], vp[3]);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadMatrixd(projector.ProjectionMatrix());
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixd(projector.ModelviewMatrix());
+    }
+    ~Captured_Camera_Scope()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    Captured_Camera_Scope(const Captured_Camera_Scope&) = delete;
+    Captured_Camera_Scope& operator=(const Captured_Camera_Scope&) = delete;
+};
+
+// The viewport's pixels in one format, rows from the bottom as OpenGL gives them.
+std::vector<unsigned char> Read_Viewport(const int* vp, GLenum format, int channels)
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(vp[2]) * vp[3] * channels);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(vp[0], vp[1], vp[2], vp[3], format, GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    return pixels;
+}
+
+// True when the captured viewport is big enough to make a picture of; reports otherwise.
+bool Valid_Viewport(const int* vp, const char* function)
+{
+    if (vp[2] > 1 && vp[3] > 1)
+        return true;
+    Throw_Debug_Msg("Form1", function, "Invalid viewport size");
+    return false;
+}
+
 } // namespace
 
 bool Form1::Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::Mat& image)
 {
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
-    const int* viewport = projector->Viewport();
-    const int w = viewport[2], h = viewport[3];
-    if (w <= 1 || h <= 1) {
-        Throw_Debug_Msg("Form1", "Save_Image", "Invalid viewport size");
+    const int* vp = projector->Viewport();
+    if (!Valid_Viewport(vp, "Save_Image"))
         return false;
-    }
     if (m_OGLPanel)
         m_OGLPanel->Make_Current();
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(w) * h * 3);
-
-    glViewport(viewport[0], viewport[1], w, h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixd(projector->ProjectionMatrix());
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadMatrixd(projector->ModelviewMatrix());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    switch (mode) {
-    case QVEnumZarvicMode::Develop:
-        Render_AppItem(app_item);
-        break;
-    case QVEnumZarvicMode::Zarvic:
-        Render_Zarvic(app_item);
-        break;
-    case QVEnumZarvicMode::Scene:
-        Render_Scene(app_item);
-        break;
+    std::vector<unsigned char> rgb;
+    {
+        Captured_Camera_Scope camera(*projector);
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Render_In_Mode(app_item, mode);
+        rgb = Read_Viewport(vp, GL_RGB, 3);
+        glPopAttrib();
     }
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(viewport[0], viewport[1], w, h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data());
-    glPopClientAttrib();
-    glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-
     // Upright and blue-green-red, the order picture files expect.
+    const int w = vp[2], h = vp[3];
     image.create(h, w, CV_8UC3);
     for (int i = 0; i < h; ++i) {
-        const unsigned char* src = buffer.data() + static_cast<std::size_t>(h - 1 - i) * w * 3;
+        const unsigned char* src = rgb.data() + static_cast<std::size_t>(h - 1 - i) * w * 3;
         unsigned char* dst = image.ptr<unsigned char>(i);
         for (int j = 0; j < w; ++j) {
             dst[j * 3 + 0] = src[j * 3 + 2];
@@ -189,56 +209,37 @@ void Form1::MenuSavImg_Click()
         ZarvicImg_Save(app_item);
 }
 
-} // namespace ZarvicImage
-
-namespace ZarvicImage {
-
 bool Form1::Render_Object_Mask(QVCAppItem* app_item, cv::Mat& mask)
 {
     if (!app_item)
         return false;
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
-    const int* viewport = projector->Viewport();
-    const int w = viewport[2], h = viewport[3];
-    if (w <= 1 || h <= 1) {
-        Throw_Debug_Msg("Form1", "Render_Object_Mask", "Invalid viewport size");
+    const int* vp = projector->Viewport();
+    if (!Valid_Viewport(vp, "Render_Object_Mask"))
         return false;
-    }
     if (m_OGLPanel)
         m_OGLPanel->Make_Current();
-    glViewport(viewport[0], viewport[1], w, h);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixd(projector->ProjectionMatrix());
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadMatrixd(projector->ModelviewMatrix());
-    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
-                 GL_ENABLE_BIT | GL_LIGHTING_BIT);
-    glClearStencil(0);
-    glClearDepth(1.0);
-    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    for (QVCMeshItem* item : app_item->Subjects())
-        if (item->Mesh())
-            item->Mesh()->Render();
-    std::vector<unsigned char> stencil(static_cast<std::size_t>(w) * h);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(viewport[0], viewport[1], w, h, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
-                 stencil.data());
-    glPopClientAttrib();
-    glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-
+    std::vector<unsigned char> stencil;
+    {
+        Captured_Camera_Scope camera(*projector);
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
+                     GL_ENABLE_BIT | GL_LIGHTING_BIT);
+        glClearStencil(0);
+        glClearDepth(1.0);
+        glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (QVCMeshItem* item : app_item->Subjects())
+            if (item->Mesh())
+                item->Mesh()->Render();
+        stencil = Read_Viewport(vp, GL_STENCIL_INDEX, 1);
+        glPopAttrib();
+    }
+    const int w = vp[2], h = vp[3];
     mask.create(h, w, CV_8UC1);
     for (int i = 0; i < h; ++i) {
         const unsigned char* src = stencil.data() + static_cast<std::size_t>(h - 1 - i) * w;

@@ -59,9 +59,13 @@ void Form1::OGLPanel_Paint()
 {
     QVUtils::QVCOGLProjector::InstancePtr()->Init_Project();
     QVCAppItem* app_item = mp_AppItem.get();
-    if (!app_item)
-        return;
-    switch (app_item->AppProp().Zarvic_Mode()) {
+    if (app_item)
+        Render_In_Mode(app_item, app_item->AppProp().Zarvic_Mode());
+}
+
+void Form1::Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode)
+{
+    switch (mode) {
     case QVEnumZarvicMode::Develop:
         Render_AppItem(app_item);
         break;
