@@ -68,6 +68,14 @@ public:
     // The raster of the view in the format of the extension (.png, .bmp).
     bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode);
     void ZarvicImg_Save(QVCAppItem* app_item);
+    // Chooses where recorded video frames go and switches recording on; the frames are written
+    // while the video plays.
+    bool ZarvicVideo_Save(QVCAppItem* app_item);
+    // The file of a recorded frame: prefix, the frame number in at least three digits, extension.
+    static std::string Frame_File_Name(const std::string& prefix, int frame, const std::string& ext);
+    const std::string& ZarvicImgPath() const { return m_ZarvicImgPath; }
+    const std::string& ZarvicImgExt() const { return m_ZarvicImgExt; }
+    const std::string& ScnImgPath() const { return m_ScnImgPath; }
     void MenuSavImg_Click();
 
     // A data file (e.g. "data/circle.png") under the application path, else beside the
@@ -137,6 +145,9 @@ private:
     std::unique_ptr<QVCZVParam> mp_ZVParam;
     QVCImageStages m_ImageStages;
     std::string m_AppPath;
+    std::string m_ZarvicImgPath; // prefix of recorded zarvic frames: D/N_
+    std::string m_ZarvicImgExt;  // their extension, with its dot
+    std::string m_ScnImgPath;    // prefix of recorded scene frames: D/scn_N_
     bool m_LastRunOk = false;
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;

@@ -200,6 +200,39 @@ void Form1::ZarvicImg_Save(QVCAppItem* app_item)
         Show_Message("Save zarvic image failed");
 }
 
+std::string Form1::Frame_File_Name(const std::string& prefix, int frame, const std::string& ext)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", frame);
+    return prefix + number + ext;
+}
+
+bool Form1::ZarvicVideo_Save(QVCAppItem* app_item)
+{
+    if (!app_item || !m_Toolkit)
+        return false;
+    const std::string path =
+        m_Toolkit->Save_File_Dialog("Save Zarvic Images", "eps files (*.eps)|*.eps", "");
+    if (path.empty())
+        return false;
+    const fs::path chosen(path);
+    const fs::path dir = chosen.parent_path();
+    const std::string name = chosen.stem().string();
+    m_ZarvicImgExt = chosen.extension().string();
+    m_ZarvicImgPath = (dir / (name + "_")).string();
+    m_ScnImgPath = (dir / ("scn_" + name + "_")).string();
+
+    app_item->First_Frame() = true;
+    app_item->Record() = true;
+    if (QVCMeshItem* item = app_item->CurMeshItem())
+        item->AnimeProp().set_Loop(false);
+    app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
+    m_Toolkit->Set_Command_Checked(QVCommands::Record, true);
+    m_Toolkit->Set_Command_Picture(QVCommands::Play, "play");
+    m_Toolkit->Stop_Timer();
+    return true;
+}
+
 void Form1::MenuSavImg_Click()
 {
     QVCAppItem* app_item = mp_AppItem.get();
@@ -207,6 +240,8 @@ void Form1::MenuSavImg_Click()
         return;
     if (app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Image)
         ZarvicImg_Save(app_item);
+    else if (app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video)
+        ZarvicVideo_Save(app_item);
 }
 
 bool Form1::Render_Object_Mask(QVCAppItem* app_item, cv::Mat& mask)

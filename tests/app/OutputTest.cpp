@@ -137,3 +137,33 @@ TEST_F(OutputFixture, TooSmallViewportIsRefused)
     EXPECT_FALSE(fs::exists(Scratch_Dir() / "tiny.eps"));
     EXPECT_FALSE(form->Save_Image(nullptr, "x.eps", QVEnumZarvicMode::Zarvic));
 }
+
+TEST(FrameFiles, NamesCarryAtLeastThreeDigits)
+{
+    struct Case { int frame; const char* name; };
+    const Case cases[] = {{0, "D/walk_000.eps"}, {7, "D/walk_007.eps"}, {42, "D/walk_042.eps"},
+                          {1234, "D/walk_1234.eps"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Form1::Frame_File_Name("D/walk_", c.frame, ".eps"), c.name);
+}
+
+TEST_F(OutputFixture, VideoSaveSetsTheFramePrefixesAndSwitchesRecordingOn)
+{
+    QVCAppItem* app = form->AppItem();
+    EXPECT_FALSE(form->ZarvicVideo_Save(app)); // cancelled: nothing changes
+    EXPECT_FALSE(app->Record());
+
+    toolkit.Save_Answers.push_back("/data/out/walk.eps");
+    ASSERT_TRUE(form->ZarvicVideo_Save(app));
+    EXPECT_EQ(form->ZarvicImgPath(), "/data/out/walk_");
+    EXPECT_EQ(form->ScnImgPath(), "/data/out/scn_walk_");
+    EXPECT_EQ(form->ZarvicImgExt(), ".eps");
+    EXPECT_EQ(Form1::Frame_File_Name(form->ScnImgPath(), 0, form->ZarvicImgExt()),
+              "/data/out/scn_walk_000.eps");
+    EXPECT_TRUE(app->Record());
+    EXPECT_TRUE(app->First_Frame());
+    EXPECT_FALSE(app->CurMeshItem()->AnimeProp().Loop());
+    EXPECT_EQ(app->AppProp().Zarvic_Mode(), QVEnumZarvicMode::Zarvic);
+    EXPECT_TRUE(toolkit.Checked[QVCommands::Record]);
+    EXPECT_EQ(toolkit.Pictures[QVCommands::Play], "play");
+}
