@@ -9,9 +9,12 @@ class QVCWndGCntr;
 class QVCStampGCntr;
 class QVCSampleMask;
 class QVCStampGParam;
+class QVCStampGrid;
 
-// Stage interface: fills the view with copies of the object's windows, one stamp-grid
-// container per window layer, and drops copies that come too close to the object.
+// Stage interface: fills the view with copies of the object's windows. Classic: one
+// stamp-grid container per window layer, copies too close to the object dropped at random.
+// Otherwise one edge-to-edge tiling with the finest layer's windows, every tile a quarter
+// turn of one window, no drop test: the stencil keeps copies off the object.
 class QVCStamper {
 public:
     virtual ~QVCStamper() = default;
@@ -37,6 +40,14 @@ public:
     // The share of tiles that carry a window in the layer of this index (0 the finest):
     // 1.0, 0.8, 0.7, and 0.7 for every later layer.
     static double Layer_Probability(std::size_t layer);
+
+    // The single tiling: tiles of the windows' size from a random origin over the whole
+    // view, each with a random window (not its left or lower neighbour's) turned by a random
+    // quarter turn, every copy perturbed by Perturb_DG.
+    static bool Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps, QVCStampGParam* param);
+
+private:
+    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
 };
 
 } // namespace ZarvicImage
