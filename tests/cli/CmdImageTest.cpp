@@ -28,6 +28,7 @@ TEST(CmdImage, BadUsageAndUnreadableInputExitTwoWithOneLine)
         "image " + bunny,
         "image " + bunny + " -o " + Quoted(dir / "out.jpg"),
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --mode scene",
+        "image " + bunny + " -o " + Quoted(dir / "out.svg") + " --mode shaded",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --difficulty extreme",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --mode sketch",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --size 0x10",
@@ -53,6 +54,14 @@ TEST(CmdImage, BadUsageAndUnreadableInputExitTwoWithOneLine)
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST(CmdImage, HelpPrintsTheUsage)
+{
+    const Zarvic_Result r = Run_Zarvic("image --help");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "usage: zarvic image MODEL -o OUT")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--report")) << r.out;
 }
 
 TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
