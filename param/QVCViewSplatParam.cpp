@@ -12,6 +12,7 @@ const QVCClassInfo& QVCViewSplatParam::Static_Class_Info()
             .Property("Radius", &T::Radius, &T::set_Radius)
             .Property("Spacing", &T::Spacing, &T::set_Spacing)
             .Property("Floor", &T::Floor, &T::set_Floor)
+            .Property("Stretch", &T::Stretch, &T::set_Stretch)
             .Property("Size_Floor", &T::Size_Floor, &T::set_Size_Floor)
             .Property("Band_Weight", &T::Band_Weight, &T::set_Band_Weight)
             .Build();

@@ -24,6 +24,10 @@ public:
     // Importance of the most brightly lit surface (0..1): lit regions stay sparse, not empty.
     double Floor() const { return m_Floor; }
     void set_Floor(double value) { m_Floor = value; }
+    // Stretch the darkness over the object's own range (2nd to 98th percentile), so an object
+    // lit almost evenly still shows its shading.
+    bool Stretch() const { return m_Stretch; }
+    void set_Stretch(bool value) { m_Stretch = value; }
     // Splat radius factor at the floor importance; full importance gives factor 1.
     double Size_Floor() const { return m_SizeFloor; }
     void set_Size_Floor(double value) { m_SizeFloor = value; }
@@ -32,10 +36,11 @@ public:
     void set_Band_Weight(double value) { m_BandWeight = value; }
 
 private:
-    double m_Radius = 0.04;
-    double m_Spacing = 1.5;
+    double m_Radius = 0.025;
+    double m_Spacing = 0.7;
     double m_Floor = 0.2;
-    double m_SizeFloor = 0.6;
+    double m_SizeFloor = 0.7;
+    bool m_Stretch = true;
     double m_BandWeight = 0.0;
 };
 

@@ -41,10 +41,11 @@ public:
     // Combined value x density per pixel, row-major; a negative density counts as 0.
     static std::vector<unsigned int> Importance_List(const cv::Mat& combined, int density);
 
-    // The view-sized importance over the rectangle: 255 x (floor + (1 - floor) x darkness)
-    // on the object, darkness = 1 - max(0, -L.n) per vertex; 0 off the object. Leaves the
-    // depth of the drawing behind.
-    static cv::Mat Render_View_Importance(QVCAppMesh& mesh, const QVCGrid& rect,
+    // The view-sized importance over the mask rectangle: 255 x (floor + (1 - floor) x t) on
+    // the object, t the darkness 1 - max(0, -L.n) (interpolated from the vertices), stretched
+    // when View.Stretch so that the object's 2nd and 98th percentiles span 0..1; 0 off the
+    // object. Leaves the depth of the drawing behind.
+    static cv::Mat Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask& mask,
                                           QVCImptSParam& param);
     // Importance list for view-sized splats: a full-importance pixel gets the value at which
     // the tile sampler spaces points `spacing` pixels apart over a region of `longer_side`.

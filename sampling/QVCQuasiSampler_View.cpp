@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace ZarvicImage {
 
@@ -26,23 +28,39 @@ constexpr unsigned int kMinSubdivisionLevel = 10;
 // constant importance I, whatever its size in pixels.
 constexpr double kPointsPerImportance = 0.1;
 
-// Importance of one vertex: floor in full light, 1 facing away from the light.
-struct View_Importance {
-    double floor;
+// Darkness of one vertex: 0 in full light, 1 facing away from the light (1 everywhere
+// without shading).
+struct Vertex_Darkness {
     double operator()(const QVCAppMesh& mesh, QVCAppMesh::VertexHandle v) const
     {
-        const double darkness = mesh.has_Shade() ? mesh.property(mesh.get_SmoothShade_Prop(), v)
-                                                 : 1.0;
-        return floor + (1.0 - floor) * std::clamp(darkness, 0.0, 1.0);
+        return mesh.has_Shade() ? mesh.property(mesh.get_SmoothShade_Prop(), v) : 1.0;
     }
 };
+
+// The darkness values of the object's pixels at the given fractions of their sorted order.
+std::pair<double, double> Darkness_Range(const cv::Mat& darkness, const cv::Mat& object,
+                                         double low, double high)
+{
+    std::vector<unsigned char> values;
+    for (int r = 0; r < darkness.rows; ++r)
+        for (int c = 0; c < darkness.cols; ++c)
+            if (object.at<unsigned char>(r, c) == 255)
+                values.push_back(darkness.at<unsigned char>(r, c));
+    if (values.empty())
+        return {0.0, 255.0};
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double f) {
+        return static_cast<double>(values[static_cast<std::size_t>(f * (values.size() - 1))]);
+    };
+    return {at(low), at(high)};
+}
 
 } // namespace
 
 bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
 {
     const QVCViewSplatParam& view = param.View();
-    const cv::Mat importance = Render_View_Importance(run.mesh, run.mask.Rectangle(), param);
+    const cv::Mat importance = Render_View_Importance(run.mesh, run.mask, param);
     const cv::Mat band = Make_Band(run.mask, param.Silhouette());
     run.mask.Silho_Image().Clear();
     run.mask.Silho_Image().Matrix(band, true);
@@ -72,7 +90,7 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     return true;
 }
 
-cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, const QVCGrid& rect,
+cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask& mask,
                                                 QVCImptSParam& param)
 {
     const QVCShadeInput input = Make_Shade_Input(param.Shading());
@@ -82,9 +100,28 @@ cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, const QVCGrid&
     } else {
         mesh.Release_Shade();
     }
+    mesh.Convert_To_Grey(Vertex_Darkness{});
+    const cv::Mat darkness = Render_Greys(mesh, mask.Rectangle(), true);
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    const bool has_object = object && object->size() == darkness.size();
+
+    // The importance follows the darkness relative to the rest of the object, so a mostly lit
+    // object still shows its shape; the floor keeps its brightest parts from going bare.
+    double lo = 0.0, hi = 255.0;
+    if (has_object && param.View().Stretch())
+        std::tie(lo, hi) = Darkness_Range(darkness, *object, 0.02, 0.98);
     const double floor = std::clamp(param.View().Floor(), 0.0, 1.0);
-    mesh.Convert_To_Grey(View_Importance{floor});
-    return Render_Greys(mesh, rect, true);
+    cv::Mat importance(darkness.size(), CV_8UC1, cv::Scalar(0));
+    for (int r = 0; r < darkness.rows; ++r)
+        for (int c = 0; c < darkness.cols; ++c) {
+            if (has_object ? object->at<unsigned char>(r, c) != 255 : darkness.at<unsigned char>(r, c) == 0)
+                continue;
+            const double t = hi > lo ? std::clamp((darkness.at<unsigned char>(r, c) - lo) / (hi - lo), 0.0, 1.0)
+                                     : 1.0;
+            importance.at<unsigned char>(r, c) =
+                static_cast<unsigned char>(std::lround(255.0 * (floor + (1.0 - floor) * t)));
+        }
+    return importance;
 }
 
 std::vector<unsigned int> QVCQuasiSampler::View_Importance_List(const cv::Mat& combined,

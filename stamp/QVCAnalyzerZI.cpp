@@ -64,7 +64,13 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
         Throw_Debug_Msg("QVCAnalyzerZI", "Perturb", "Perturb failed");
         return false;
     }
+    const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
+    if (!QVUtils::g_Classic) {
+        const double ink = Inside_Ink(*grids, *mask, Median_Diameter(*grids2));
+        for (std::size_t i = first; i < windows.size(); ++i)
+            windows[i]->Object_Ink() = ink;
+    }
     return true;
 }
 

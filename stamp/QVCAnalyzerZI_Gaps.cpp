@@ -22,18 +22,61 @@ using QVUtils::QV_Rand_Fraction;
 namespace {
 
 // The median splat of the run, as the diameter of a disc of its ink area.
-double Median_Diameter(const std::vector<std::pair<QVCDecal*, QVCDecalGrid*>>& made)
+double Median_Of_Areas(std::vector<double> areas)
 {
-    std::vector<double> areas;
-    for (const auto& [decal, grid] : made)
-        areas.push_back(grid->Texture_Area());
     if (areas.empty())
         return 0.0;
     std::nth_element(areas.begin(), areas.begin() + areas.size() / 2, areas.end());
     return 2.0 * std::sqrt(areas[areas.size() / 2] / M_PI);
 }
 
+double Median_Made_Diameter(const std::vector<std::pair<QVCDecal*, QVCDecalGrid*>>& made)
+{
+    std::vector<double> areas;
+    for (const auto& [decal, grid] : made)
+        areas.push_back(grid->Texture_Area());
+    return Median_Of_Areas(areas);
+}
+
 } // namespace
+
+double QVCAnalyzerZI::Median_Diameter(const QVCDecalGCntr& grids)
+{
+    std::vector<double> areas;
+    for (const QVCGrid* g : grids.Grids())
+        areas.push_back(static_cast<const QVCDecalGrid*>(g)->Texture_Area());
+    return Median_Of_Areas(areas);
+}
+
+double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin)
+{
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    if (!object || object->empty())
+        return -1.0;
+    cv::Mat inside = *object == 255;
+    const int steps = std::max(1, static_cast<int>(std::lround(margin)));
+    cv::Mat eroded;
+    cv::erode(inside, eroded, cv::Mat(), cv::Point(-1, -1), steps);
+    if (cv::countNonZero(eroded) == 0)
+        eroded = inside;
+    cv::Mat ink(object->size(), CV_8UC1, cv::Scalar(0));
+    const int X0 = static_cast<int>(mask.Rectangle().Corners()[0].x);
+    const int Y0 = static_cast<int>(mask.Rectangle().Corners()[0].y);
+    for (const QVCGrid* g : grids.Grids()) {
+        const auto* grid = static_cast<const QVCDecalGrid*>(g);
+        if (!grid->Enabled())
+            continue;
+        const int gx = static_cast<int>(grid->Corners()[0].x) - X0;
+        const int gy = static_cast<int>(grid->Corners()[0].y) - Y0;
+        for (const QVUtils::Pnt2s& p : grid->Points()) {
+            const int x = gx + p.x, y = gy + p.y;
+            if (x >= 0 && y >= 0 && x < ink.cols && y < ink.rows)
+                ink.at<unsigned char>(y, x) = 255;
+        }
+    }
+    const int area = cv::countNonZero(eroded);
+    return area > 0 ? static_cast<double>(cv::countNonZero(ink & eroded)) / area : -1.0;
+}
 
 double QVCAnalyzerZI::Gap_Share(const QVCDecalGParam& param)
 {
@@ -88,7 +131,7 @@ void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGC
             made.emplace_back(decal, grid);
     }
     const cv::Mat zone = param.Breaker().Enabled()
-                             ? Gap_Zone(mask, param, Median_Diameter(made))
+                             ? Gap_Zone(mask, param, Median_Made_Diameter(made))
                              : cv::Mat();
     for (auto& [decal, grid] : made) {
         std::unique_ptr<QVCDecalGrid> owned(grid);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/MathTypes.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -10,6 +12,7 @@ class QVCStampGCntr;
 class QVCSampleMask;
 class QVCStampGParam;
 class QVCStampGrid;
+class QVCWndGrid;
 
 // Stage interface: fills the view with copies of the object's windows. Classic: one
 // stamp-grid container per window layer, copies too close to the object dropped at random.
@@ -46,8 +49,18 @@ public:
     // quarter turn, every copy perturbed by Perturb_DG.
     static bool Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps, QVCStampGParam* param);
 
+    // Share of the window covered by the ink of its decal grids.
+    static double Window_Ink(const QVCWndGrid& window);
+
 private:
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
+    static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
+                         const QVUtils::Pnt2d& corner, const QVCStampGParam& param);
+    // Brings the expected ink cover of the tiling to the windows' Object_Ink: copies left out
+    // at random when the windows carry more, extra shifted passes when they carry less.
+    static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+                                 const QVCStampGParam& param, const QVUtils::Pnt2d& origin,
+                                 int columns, int rows);
 };
 
 } // namespace ZarvicImage

@@ -13,6 +13,7 @@
 #include "utils/Throw_Debug_Msg.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZarvicImage {
 
@@ -38,7 +39,46 @@ int Choose_Window(const std::vector<int>& chosen, int i, int j, int columns, int
     return k;
 }
 
+// How many more tiling passes, and with what share of their tiles, bring a background whose
+// ink covers `have` up to `want`, when one copy covers `w` of its tile: each pass adds
+// p x w of the still-white part.
+std::vector<double> Extra_Passes(double have, double want, double w)
+{
+    constexpr int kMostPasses = 4;
+    std::vector<double> shares;
+    while (static_cast<int>(shares.size()) < kMostPasses && have < want - 0.005 && w > 0.0 &&
+           have < 1.0) {
+        const double p = std::min(1.0, (want - have) / (w * (1.0 - have)));
+        shares.push_back(p);
+        have += p * w * (1.0 - have);
+    }
+    return shares;
+}
+
 } // namespace
+
+double QVCStamper::Window_Ink(const QVCWndGrid& window)
+{
+    const int ws = static_cast<int>(window.Width()), hs = static_cast<int>(window.Height());
+    if (ws < 1 || hs < 1)
+        return 0.0;
+    std::vector<unsigned char> ink(static_cast<std::size_t>(ws) * hs, 0);
+    const int x0 = static_cast<int>(window.Corners()[0].x);
+    const int y0 = static_cast<int>(window.Corners()[0].y);
+    for (const QVCDecalGrid* grid : window.DecalGrids()) {
+        const int gx = static_cast<int>(grid->Corners()[0].x) - x0;
+        const int gy = static_cast<int>(grid->Corners()[0].y) - y0;
+        for (const QVUtils::Pnt2s& p : grid->Points()) {
+            const int x = gx + p.x, y = gy + p.y;
+            if (x >= 0 && y >= 0 && x < ws && y < hs)
+                ink[static_cast<std::size_t>(y) * ws + x] = 1;
+        }
+    }
+    std::size_t covered = 0;
+    for (unsigned char c : ink)
+        covered += c;
+    return static_cast<double>(covered) / static_cast<double>(ink.size());
+}
 
 bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                              QVCStampGParam* param)
@@ -65,15 +105,63 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     std::vector<int> chosen;
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i) {
-            auto* tile = new QVCStampGrid(Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), ws, hs);
             chosen.push_back(Choose_Window(chosen, i, j, columns, n));
-            auto* window = static_cast<QVCWndGrid*>(windows->Grids()[static_cast<std::size_t>(chosen.back())]);
-            tile->WindowGrid(window);
-            window->StampGrids().push_back(tile);
-            Fill_Tiled(tile, *param);
-            stamps->Grids().push_back(tile);
+            Add_Tile(stamps, windows, chosen.back(),
+                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), *param);
         }
+    Match_Object_Ink(windows, stamps, *param, Pnt2d(vp[0] - ox, vp[1] - oy), columns, rows);
     return true;
+}
+
+void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
+                          const Pnt2d& corner, const QVCStampGParam& param)
+{
+    auto* window = static_cast<QVCWndGrid*>(windows->Grids()[static_cast<std::size_t>(index)]);
+    auto* tile = new QVCStampGrid(corner, window->Width(), window->Height());
+    tile->WindowGrid(window);
+    window->StampGrids().push_back(tile);
+    Fill_Tiled(tile, param);
+    stamps->Grids().push_back(tile);
+}
+
+void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+                                  const QVCStampGParam& param, const Pnt2d& origin, int columns,
+                                  int rows)
+{
+    const double want = windows->Object_Ink();
+    const int n = static_cast<int>(windows->Grids().size());
+    if (!(want >= 0.0) || n == 0)
+        return;
+    double w = 0.0;
+    for (const QVCGrid* window : windows->Grids())
+        w += Window_Ink(*static_cast<const QVCWndGrid*>(window));
+    w /= n;
+    if (!(w > 0.0))
+        return;
+    if (w > want) {
+        // Denser windows than the object: leave copies out at random.
+        const double keep = want / w;
+        for (QVCGrid* grid : stamps->Grids())
+            for (QVCDecalGrid* copy : static_cast<QVCStampGrid*>(grid)->DecalGrids())
+                copy->Stamp_Flag() = QV_Rand_Fraction() <= keep;
+        return;
+    }
+    // Sparser windows than the object (it is darkest where it is thin, and few windows fit
+    // there): more passes, each shifted by half a tile, until the expected cover matches.
+    const double ws = windows->Grids()[0]->Width(), hs = windows->Grids()[0]->Height();
+    int pass = 0;
+    for (double share : Extra_Passes(w, want, w)) {
+        ++pass;
+        const Pnt2d shift((pass % 2) * ws / 2.0, ((pass + 1) / 2 % 2) * hs / 2.0);
+        for (int j = -1; j < rows; ++j)
+            for (int i = -1; i < columns; ++i) {
+                const int k = Draw_Index(n);
+                if (QV_Rand_Fraction() <= share)
+                    Add_Tile(stamps, windows, k,
+                             Pnt2d(origin.x + i * ws + shift.x, origin.y + j * hs + shift.y),
+                             param);
+            }
+    }
 }
 
 void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)
@@ -87,14 +175,17 @@ void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)
     const double ws = tile->Width(), hs = tile->Height();
     const QVCXFormParam& dg = param.Perturb_DG();
     const QVCWndGrid* window = tile->WindowGrid();
-    const Pnt2d offset = tile->Center() - window->Center();
+    // Whole pixels: windows may sit at half pixels, and a texel landing between pixels
+    // comes out grey and thins the copy.
+    const Pnt2d shift = tile->Center() - window->Center();
+    const Pnt2d offset(std::round(shift.x), std::round(shift.y));
     for (const QVCDecalGrid* source : window->DecalGrids()) {
         auto* copy = new QVCDecalGrid(*source);
         copy->Share_Texture() = true;
         copy->Stamp_Flag() = true;
         copy->Create(copy->Corners()[0] + offset, copy->Width(), copy->Height());
-        const double dx = (QV_Rand_Fraction() - 0.5) * 2.0 * ws * dg.Move_Factor();
-        const double dy = (QV_Rand_Fraction() - 0.5) * 2.0 * hs * dg.Move_Factor();
+        const double dx = std::round((QV_Rand_Fraction() - 0.5) * 2.0 * ws * dg.Move_Factor());
+        const double dy = std::round((QV_Rand_Fraction() - 0.5) * 2.0 * hs * dg.Move_Factor());
         const double angle = (QV_Rand_Fraction() - 0.5) * dg.Rotate_Factor();
         copy->XForm().Translation() = Pnt2d(dx, dy);
         copy->XForm().Angle() = angle;
