@@ -92,9 +92,13 @@ cv::Mat QVCAnalyzerZI::Gap_Zone(QVCSampleMask& mask, const QVCDecalGParam& param
     const double share = Gap_Share(param);
     if (!object || object->empty() || !(share > 0.0) || !(diameter > 0.0))
         return cv::Mat();
-    const double gap = std::max(2.0, param.Gaps().Length() * diameter);
-    const double keep = gap * (1.0 - share) / share;
+    const double length = std::max(2.0, param.Gaps().Length() * diameter);
     const int depth = std::max(1, static_cast<int>(std::lround(param.Gaps().Depth() * diameter)));
+    // The discs drawn along a stretch reach `depth` past both of its ends, so the stretches
+    // themselves are that much shorter and the kept ones that much longer.
+    const double reach = std::min(2.0 * depth, length - 1.0);
+    const double gap = length - reach;
+    const double keep = length * (1.0 - share) / share + reach;
 
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(*object == 255, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);

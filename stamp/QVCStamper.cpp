@@ -55,7 +55,7 @@ bool QVCStamper::Stamp(std::vector<QVCWndGCntr*>& windows, std::vector<QVCStampG
     if (!QVUtils::g_Classic) {
         param->set_Cur_Prob(1.0);
         auto stamp = std::make_unique<QVCStampGCntr>();
-        if (Stamp_Tiled(windows[0], stamp.get(), param))
+        if (Stamp_Specific(windows[0], stamp.get(), param))
             stamps.push_back(stamp.release());
         else
             Throw_Debug_Msg("QVCStamper", "Stamp", "Stamp : Layer 1 failed");

@@ -16,8 +16,8 @@ class QVCWndGrid;
 
 // Stage interface: fills the view with copies of the object's windows. Classic: one
 // stamp-grid container per window layer, copies too close to the object dropped at random.
-// Otherwise one edge-to-edge tiling with the finest layer's windows, every tile a quarter
-// turn of one window, no drop test: the stencil keeps copies off the object.
+// Otherwise one container from the finest layer (Stamp_Specific once), which the product's
+// stamper fills with Stamp_Tiled; no drop test: the stencil keeps copies off the object.
 class QVCStamper {
 public:
     virtual ~QVCStamper() = default;

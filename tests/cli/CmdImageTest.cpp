@@ -5,6 +5,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -196,4 +197,36 @@ TEST(CmdImage, ReportMeasuresThePictureTheMaskAndTheShadedViewOfTheRun)
     std::ostringstream expected;
     expected << "auc_best: " << f.Auc_Best << "\n";
     EXPECT_TRUE(Contains(text.out, expected.str())) << text.out;
+}
+
+TEST(CmdImage, DefaultPictureHidesTheObjectLocallyWhileTheClassicOneShowsIt)
+{
+    // The coarse bunny at the default size: the default pipeline's object windows cannot be
+    // told from the surrounding ones by their ink, the background carries the object's ink
+    // and the ink follows the shading; the classic pipeline (kept behind one switch) shows a
+    // near-black background around a lighter object.
+    const fs::path dir = Scratch_Subdir("image-emergence");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    auto figures = [&](const std::string& extra) {
+        const Zarvic_Result r = Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "p.png") +
+                                           " --report --json --seed 3" + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto number = [&](const std::string& key) {
+            const std::size_t at = r.out.find("\"" + key + "\": ");
+            EXPECT_NE(at, std::string::npos) << key << "\n" << r.out;
+            return at == std::string::npos ? -1.0 : std::stod(r.out.substr(at + key.size() + 4));
+        };
+        return std::array<double, 4>{number("ink_around"), number("density_ratio"),
+                                     number("auc_best"), number("shading_r")};
+    };
+    const auto now = figures("");
+    EXPECT_LE(now[0], 0.6);
+    EXPECT_GE(now[1], 0.85);
+    EXPECT_LE(now[1], 1.2);
+    EXPECT_LE(now[2], 0.68);
+    EXPECT_GE(now[3], 0.3);
+
+    const auto classic = figures(" --set AppParam.Classic=true");
+    EXPECT_GT(classic[0], 0.8);
+    EXPECT_GT(classic[2], 0.8);
 }
