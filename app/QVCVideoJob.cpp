@@ -106,8 +106,8 @@ Result Check_Inputs(const QVCVideoJob::Options& o, QVCVideoConfig& config)
 }
 
 // The stage timer labels a frame reports, in the order they run.
-const char* const kStageLabels[] = {"Sample", "Parameterize", "Analyze", "Stamp",
-                                    "Create zarvic frame", "Output"};
+const char* const kStageLabels[] = {"Show frame", "Sample", "Parameterize", "Analyze",
+                                    "Stamp", "Create zarvic frame", "Render picture", "Output"};
 
 double Median(std::vector<double> values)
 {
@@ -309,7 +309,9 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     const int count = result.Last - result.First + 1;
     for (int frame = result.First; frame <= result.Last; ++frame) {
         timer->Clear();
+        timer->Start("Show frame");
         mesh->Playback_Goto(frame);
+        timer->End("Show frame");
         if (!form.ZarvicVideo_Make_Frame(app, item))
             return Fail(FAILED, "frame " + std::to_string(frame) +
                                     " could not be made (see the lines above)");
@@ -317,8 +319,10 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         bool saved = true;
         if (streamed) {
             cv::Mat image;
-            saved = form.Render_For_Output(app, QVEnumZarvicMode::Zarvic, image) &&
-                    encoder.Write(image, error);
+            timer->Start("Render picture");
+            saved = form.Render_For_Output(app, QVEnumZarvicMode::Zarvic, image);
+            timer->End("Render picture");
+            saved = saved && encoder.Write(image, error);
         } else {
             const std::string name = Frame_Name(o.Output, frame);
             saved = traced ? form.Save_Image(app, name, QVEnumZarvicMode::Zarvic)
@@ -335,7 +339,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
             return Fail(FAILED, "cannot write '" + Frame_Name(o.Scene_Pattern, frame) + "'");
         timer->End("Output");
         for (const char* label : kStageLabels)
-            stage_seconds[label].push_back(timer->Elapsed(label) * 0.001);
+            if (timer->Find(label) >= 0)
+                stage_seconds[label].push_back(timer->Elapsed(label) * 0.001);
         ++result.Frames;
         result.Seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
