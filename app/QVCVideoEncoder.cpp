@@ -183,9 +183,8 @@ bool QVCVideoEncoder::Write(const cv::Mat& frame, std::string& error)
     }
     for (int row = 0; row < frame.rows; ++row)
         if (!Write_All(m_Input, frame.ptr<unsigned char>(row), static_cast<std::size_t>(m_Width) * 3)) {
-            std::string ignored;
-            Finish(false, ignored);
-            error = "ffmpeg stopped: " + ignored;
+            // The encoder is gone; its own reason says more than the broken pipe.
+            Finish(false, error);
             return false;
         }
     ++m_Frames;

@@ -105,6 +105,15 @@ TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
     EXPECT_TRUE(Contains(last, "zarvic: video: keyframe " + (dir / "odd.obj").string() +
                                    ": Invalid size of vertex/face"));
     EXPECT_FALSE(fs::exists(dir / "f_000.png"));
+
+    // Models listed on the command line take their in-between frames from the read options.
+    const Zarvic_Result two = Run_Zarvic("video " + Quoted(dir / "walk_0.obj") + " " +
+                                         Quoted(dir / "walk_20.obj") +
+                                         " --set AIOProp.Inter_Frames=3 --frames 0 --size 64x48"
+                                         " --quiet --json -o " + Quoted(dir / "g_%d.png"));
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_TRUE(Contains(two.out, "\"total_frames\": 5"));
+    EXPECT_TRUE(fs::exists(dir / "g_0.png"));
 }
 
 TEST(CmdVideo, PatternWritesEveryFrameAndTheSameSeedRepeatsThemByteForByte)
