@@ -152,7 +152,12 @@ void Form1::Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
         if (ok) {
             mesh_item->Update_AnimeProp();
             if (m_Toolkit) {
+                // The slider starts at the first frame, which the view shows.
+                m_AnimeSliderSuspend = true;
                 m_Toolkit->Set_Slider_Range(0, std::max(mesh_item->Mesh()->Total_Frames() - 1, 0));
+                m_Toolkit->Set_Slider_Value(0);
+                AnimeSlider_ValueChanged(0);
+                m_AnimeSliderSuspend = false;
             }
         } else if (m_Toolkit) {
             m_Toolkit->Set_Status(QVCommands::App_Status, "Reading the motion files failed");

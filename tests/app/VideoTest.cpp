@@ -209,3 +209,16 @@ TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)
                          "Form1::Read_ZarvicVideo: Invalid file type"));
     EXPECT_EQ(Mesh()->Total_Keys(), 2);
 }
+
+TEST_F(VideoFixture, OpeningAModelWhileKeyframesLoadWaitsAndDropsTheReadersLateCalls)
+{
+    ASSERT_TRUE(form->Open_Zarvic_Video({(dir / "walk.zv").string()}));
+    // The reader may still run: the image item must not be replaced under it.
+    ASSERT_TRUE(form->Open_Zarvic_Image(Model_Path("bunny.obj")));
+    EXPECT_FALSE(form->Animation_Loading());
+    toolkit.Run_Posted();
+    EXPECT_EQ(form->AppItem()->AppProp().App_Mode(), QVEnumAppMode::Zarvic_Image);
+    EXPECT_EQ(Mesh()->Total_Keys(), 0);
+    // The video's "done" call came too late to enable a toolbar the image does not show.
+    EXPECT_FALSE(toolkit.Enabled[QVCommands::ZV_Toolbar]);
+}
