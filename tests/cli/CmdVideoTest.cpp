@@ -148,9 +148,14 @@ TEST(CmdVideo, PatternWritesEveryFrameAndTheSameSeedRepeatsThemByteForByte)
     // A range starts fresh splats at its first frame; the frame names keep their numbers.
     const Zarvic_Result c = Run_Zarvic("video " + Quoted(dir / "walk.zv") +
                                        " --size 240x180 --quiet --frames 5-6 -o " +
-                                       Quoted(dir / "c_%d.png"));
+                                       Quoted(dir / "c_%d.png") + " --scene " +
+                                       Quoted(dir / "s_%d.bmp"));
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_TRUE(fs::exists(dir / "c_5.png"));
+    // The scene picture is the shaded mesh: grey shades, not only black and white ink.
+    const cv::Mat scene = cv::imread((dir / "s_6.bmp").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_EQ(scene.size(), cv::Size(240, 180));
+    EXPECT_GT(cv::countNonZero((scene > 20) & (scene < 235)), 100);
     EXPECT_TRUE(fs::exists(dir / "c_6.png"));
     EXPECT_FALSE(fs::exists(dir / "c_0.png"));
 }
