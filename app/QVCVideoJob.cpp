@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 
 namespace ZarvicImage {
 
@@ -155,14 +155,29 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool 
 
 bool QVCVideoJob::is_Frame_Pattern(const std::string& pattern)
 {
-    // Exactly one integer conversion; any other percent sign must be a doubled one.
-    static const std::regex conversion("%[-+ #0]*[0-9]*[di]");
-    std::string rest = std::regex_replace(pattern, std::regex("%%"), "");
-    auto begin = std::sregex_iterator(rest.begin(), rest.end(), conversion);
-    if (std::distance(begin, std::sregex_iterator()) != 1)
-        return false;
-    rest = std::regex_replace(rest, conversion, "");
-    return rest.find('%') == std::string::npos;
+    // Exactly one integer conversion (flags, a width, then d or i); any other percent sign
+    // must be a doubled one.
+    int conversions = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%')
+            continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < pattern.size() && std::string("-+ #0").find(pattern[j]) != std::string::npos)
+            ++j;
+        std::size_t digits = 0;
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) &&
+               digits < 3)
+            ++j, ++digits;
+        if (j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 'i'))
+            return false;
+        ++conversions;
+        i = j;
+    }
+    return conversions == 1;
 }
 
 std::string QVCVideoJob::Frame_Name(const std::string& pattern, int frame)

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/QVCVideoConfig.h"
+#include "app/QVCVideoJob.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "tests/support/Keyframes.h"
 #include "tests/support/TestFiles.h"
@@ -56,6 +57,20 @@ TEST(VideoConfig, KeyframeListsFromTheSixLines)
     QVCVideoConfig config;
     std::string error;
     EXPECT_FALSE(QVCVideoConfig::Read((dir / "missing.zv").string(), config, error));
+}
+
+TEST(VideoJob, FramePatternsHoldOneIntegerConversion)
+{
+    const std::pair<const char*, const char*> good[] = {
+        {"f_%03d.png", "f_007.png"},  {"%d.eps", "7.eps"},
+        {"a%%b_%i.bmp", "a%b_7.bmp"}, {"dir/%-4d|.png", "dir/7   |.png"}};
+    for (const auto& [pattern, name] : good) {
+        EXPECT_TRUE(QVCVideoJob::is_Frame_Pattern(pattern)) << pattern;
+        EXPECT_EQ(QVCVideoJob::Frame_Name(pattern, 7), name);
+    }
+    for (const char* pattern : {"f.png", "f_%d_%d.png", "f_%s.png", "f_%.png", "f_%5x.png",
+                                "f_%d%.png", "f_%n%d.png", "f_%0009999d.png", "%%d.png"})
+        EXPECT_FALSE(QVCVideoJob::is_Frame_Pattern(pattern)) << pattern;
 }
 
 namespace {
