@@ -194,9 +194,9 @@ std::string QVCVideoJob::Frame_Name(const std::string& pattern, int frame)
             continue;
         }
         const std::size_t end = pattern.find_first_of("di", i);
-        const std::string spec = pattern.substr(i, end - i + 1);
+        const std::string conversion = pattern.substr(i, end - i + 1);
         char number[64];
-        std::snprintf(number, sizeof number, spec.c_str(), frame);
+        std::snprintf(number, sizeof number, conversion.c_str(), frame);
         name += number;
         i = end;
     }
