@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/QVCVideoConfig.h"
+#include "app/QVCVideoEncoder.h"
 #include "app/QVCVideoJob.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "tests/support/Keyframes.h"
@@ -236,4 +237,32 @@ TEST_F(VideoFixture, OpeningAModelWhileKeyframesLoadWaitsAndDropsTheReadersLateC
     EXPECT_EQ(Mesh()->Total_Keys(), 0);
     // The video's "done" call came too late to enable a toolbar the image does not show.
     EXPECT_FALSE(toolkit.Enabled[QVCommands::ZV_Toolbar]);
+}
+
+TEST(VideoEncoder, OnlyAClosedVideoLeavesAFileBehind)
+{
+    if (QVCVideoEncoder::Find_Ffmpeg().empty())
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/bootstrap installs it)";
+    const fs::path dir = Scratch_Subdir("encoder");
+    const cv::Mat frame(31, 41, CV_8UC3, cv::Scalar(255, 255, 255));
+    std::string error;
+    {
+        QVCVideoEncoder abandoned;
+        ASSERT_TRUE(abandoned.Open((dir / "a.mp4").string(), 41, 31, 10.0, error)) << error;
+        ASSERT_TRUE(abandoned.Write(frame, error)) << error;
+        // A frame of another size is refused, and the video stays open.
+        EXPECT_FALSE(abandoned.Write(cv::Mat(30, 41, CV_8UC3), error));
+        EXPECT_TRUE(abandoned.is_Open());
+    } // destroyed while open: the temporary file goes with it
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    QVCVideoEncoder encoder;
+    ASSERT_TRUE(encoder.Open((dir / "b.gif").string(), 41, 31, 10.0, error)) << error;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(encoder.Write(frame, error)) << error;
+    ASSERT_TRUE(encoder.Close(error)) << error;
+    EXPECT_EQ(encoder.Frames(), 3);
+    EXPECT_TRUE(fs::exists(dir / "b.gif"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_FALSE(encoder.Open((dir / "c.avi").string(), 41, 31, 10.0, error));
 }
