@@ -182,6 +182,10 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
                                            : "Invalid file type");
         return false;
     }
+    // A keyframe reader still writing into the old item must finish before the item goes, and
+    // what it posted for the old item must not reach the new one.
+    Wait_Animation();
+    ++m_AnimeGeneration;
     // Textures of the old item belong to the main view's context.
     if (m_OGLPanel)
         m_OGLPanel->Make_Current();
