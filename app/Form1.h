@@ -45,6 +45,8 @@ public:
     // The "open model" command: the image read options, then Read_ZarvicImage.
     bool Open_Zarvic_Image(const std::string& path);
     void MenuOpnZI_Click();
+    // Why the last model could not be opened: the reader's own report line.
+    const std::string& Open_Error() const { return m_OpenError; }
 
     // Video: a ".zv" file or a list of ".obj" keyframes becomes a video item; the first keyframe
     // is read at once, the others on a worker thread (Read_Animation) that reports through
@@ -121,6 +123,13 @@ public:
     bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
                      cv::Mat* rendered = nullptr);
     void ZarvicImg_Save(QVCAppItem* app_item);
+    // Writes a picture in the format its file name's extension names: .eps, .svg and .pdf are
+    // traced by potrace, .png and .bmp are written as they are. Any other extension is refused.
+    bool Write_Picture(const cv::Mat& image, const std::string& path, std::string& error);
+    static bool is_Traced_Extension(const std::string& path);
+    static bool is_Raster_Extension(const std::string& path);
+    // Why the last save failed, or empty.
+    const std::string& Save_Error() const { return m_SaveError; }
     // Chooses where recorded video frames go and switches recording on; the frames are written
     // while the video plays.
     bool ZarvicVideo_Save(QVCAppItem* app_item);
@@ -145,6 +154,12 @@ public:
 
     // The generate command.
     void ToolBarExecuBtn_Click();
+    // The zarvic picture the last successful run made, drawn with the camera and view size of
+    // that run; empty before one. Saving a zarvic picture writes exactly this.
+    const cv::Mat& Picture() const { return m_Picture; }
+    // Whether the view still has the camera and size the picture was made with. When not, the
+    // view shows the model instead of the picture and the status says the picture is out of date.
+    bool Picture_Current() const { return !m_Picture.empty() && !m_PictureStale; }
     // Whether the last generate command ran every stage.
     bool Last_Run_Succeeded() const { return m_LastRunOk; }
     // Whether the generate command prints the timer lines (the window always does).
@@ -188,6 +203,15 @@ public:
 
 private:
     void Show_Message(const std::string& text) const;
+    void Show_Open_Failure(const std::string& path);
+    // One line on stderr and one message naming the file and the reason.
+    void Report_Save_Failure(const char* function, const std::string& path,
+                             const std::string& error);
+    void Keep_Picture(QVCAppItem* app_item);
+    void Forget_Picture();
+    // Compares the camera just captured with the picture's; says so in the status strip when
+    // that changes.
+    void Check_Picture_View();
     bool Trace_Image(const cv::Mat& image, const std::filesystem::path& target,
                      std::string& error);
 
@@ -212,6 +236,13 @@ private:
     std::string m_ZarvicImgExt;  // their extension, with its dot
     std::string m_ScnImgPath;    // prefix of recorded scene frames: D/scn_N_
     bool m_LastRunOk = false;
+    cv::Mat m_Picture;
+    double m_PictureModelview[16] = {};
+    double m_PictureProjection[16] = {};
+    int m_PictureViewport[4] = {0, 0, 0, 0};
+    bool m_PictureStale = false;
+    std::string m_SaveError;
+    std::string m_OpenError;
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;

@@ -15,8 +15,6 @@ namespace {
 constexpr const char* View_Filter = "View files (*.view)|*.view";
 constexpr const char* View_Save_Filter = "view files (*.view)|*.view";
 
-std::string Stem_Of(const std::string& path) { return fs::path(path).stem().string(); }
-
 } // namespace
 
 void Form1::InputForm_PropertyChanged(QVCPropertyObject* changed)
@@ -53,8 +51,10 @@ bool Form1::Open_Camera(QVOGLPanel::QVOGLPanelControl* panel, const std::string&
     if (!panel || path.empty())
         return false;
     panel->Make_Current();
-    if (!panel->Read_Modelview(path)) {
-        Show_Message("Read " + Stem_Of(path) + " failed");
+    std::string error;
+    if (!panel->Read_Modelview(path, &error)) {
+        Show_Message("Cannot read the camera file " + fs::path(path).filename().string() + ": " +
+                     (error.empty() ? "not a camera file" : error));
         return false;
     }
     panel->Invalidate();
@@ -68,8 +68,10 @@ bool Form1::Save_Camera(QVOGLPanel::QVOGLPanelControl* panel, const std::string&
 {
     if (!panel || path.empty())
         return false;
-    if (!panel->Save_Modelview(path)) {
-        Show_Message("Save " + Stem_Of(path) + " failed");
+    std::string error;
+    if (!panel->Save_Modelview(path, &error)) {
+        Show_Message("Cannot save the camera file " + fs::path(path).filename().string() + ": " +
+                     (error.empty() ? "cannot write it" : error));
         return false;
     }
     return true;
@@ -124,8 +126,10 @@ void Form1::OGLPanel_DragDrop(const std::vector<std::string>& files)
         if (!Open_Zarvic_Video(files))
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");
     } else if (extension == kinds[0]) {
-        if (!Open_Zarvic_Image(files.front()))
+        if (!Open_Zarvic_Image(files.front())) {
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read single obj file failed");
+            Show_Open_Failure(files.front());
+        }
     } else if (extension == kinds[1]) {
         if (!Open_Zarvic_Video({files.front()}))
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");

@@ -11,6 +11,8 @@
 #include "utils/QVCTimer.h"
 #include "utils/Throw_Debug_Msg.h"
 
+#include <algorithm>
+
 namespace ZarvicImage {
 
 using QVUtils::QVCOGLProjector;
@@ -24,6 +26,16 @@ bool Stage_Failed(const char* function, const char* message)
     return false;
 }
 
+// Where each stage of a picture starts, in percent of the whole run, and what the user sees.
+struct Stage_Step {
+    int Percent;
+    const char* Text;
+};
+constexpr Stage_Step Sampling{0, "Sampling the surface..."};
+constexpr Stage_Step Parameterizing{25, "Placing the splats..."};
+constexpr Stage_Step Analyzing{60, "Analysing the splats..."};
+constexpr Stage_Step Stamping{80, "Stamping the picture..."};
+
 } // namespace
 
 bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
@@ -31,13 +43,24 @@ bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
     if (!app_item || !mesh_item)
         return false;
     QVCTimer* timer = QVCTimer::InstancePtr();
+    const auto step = [this](const Stage_Step& stage) {
+        if (!m_Toolkit)
+            return;
+        m_Toolkit->Set_Status(QVCommands::App_Status, stage.Text);
+        m_Toolkit->Set_Progress(stage.Percent);
+        // Showing the step may have drawn the window with another context.
+        if (m_OGLPanel)
+            m_OGLPanel->Make_Current();
+    };
 
+    step(Sampling);
     timer->Start("Sample");
     if (!ZarvicImg_Sample(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Sample failed");
     timer->End("Sample");
 
     // Texturing is timed together with parameterisation.
+    step(Parameterizing);
     timer->Start("Parameterize");
     if (!ZarvicImg_Parameterize(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Parameterize failed");
@@ -45,15 +68,22 @@ bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Texture failed");
     timer->End("Parameterize");
 
+    step(Analyzing);
     timer->Start("Analyze");
     if (!ZarvicImg_Analyze(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Analyze failed");
     timer->End("Analyze");
 
+    step(Stamping);
     timer->Start("Stamp");
     if (!ZarvicImg_Stamp(app_item, mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Stamp failed");
     timer->End("Stamp");
+    if (m_Toolkit) {
+        m_Toolkit->Set_Progress(100);
+        if (m_OGLPanel)
+            m_OGLPanel->Make_Current();
+    }
     return true;
 }
 
@@ -151,12 +181,66 @@ void Form1::ToolBarExecuBtn_Click()
     app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
     mp_ZIParam->set_Render_Mode(QVEnumZarvicMode::Zarvic);
 
+    if (m_LastRunOk) {
+        Keep_Picture(app_item);
+    } else {
+        Forget_Picture();
+        if (m_Toolkit) {
+            m_Toolkit->Set_Status(QVCommands::App_Status, "The zarvic image could not be made");
+            m_Toolkit->Set_Progress(0);
+        }
+    }
+
     timer->End("Create zarvic image");
     if (m_ShowTiming)
         timer->ShowAll();
     projector->Project_Locked() = false;
     projector->View_Locked() = false;
     m_OGLPanel->Invalidate();
+}
+
+void Form1::Keep_Picture(QVCAppItem* app_item)
+{
+    QVCOGLProjector* projector = QVCOGLProjector::InstancePtr();
+    if (!Render_For_Output(app_item, QVEnumZarvicMode::Zarvic, m_Picture)) {
+        Forget_Picture();
+        return;
+    }
+    std::copy_n(projector->ModelviewMatrix(), 16, m_PictureModelview);
+    std::copy_n(projector->ProjectionMatrix(), 16, m_PictureProjection);
+    std::copy_n(projector->Viewport(), 4, m_PictureViewport);
+    m_PictureStale = false;
+    if (m_Toolkit)
+        m_Toolkit->Set_Status(QVCommands::App_Status, "");
+}
+
+void Form1::Forget_Picture()
+{
+    m_Picture.release();
+    m_PictureStale = false;
+}
+
+void Form1::Check_Picture_View()
+{
+    if (m_Picture.empty())
+        return;
+    QVCOGLProjector* projector = QVCOGLProjector::InstancePtr();
+    const bool stale =
+        !std::equal(m_PictureModelview, m_PictureModelview + 16, projector->ModelviewMatrix()) ||
+        !std::equal(m_PictureProjection, m_PictureProjection + 16,
+                    projector->ProjectionMatrix()) ||
+        !std::equal(m_PictureViewport, m_PictureViewport + 4, projector->Viewport());
+    if (stale == m_PictureStale)
+        return;
+    m_PictureStale = stale;
+    if (m_Toolkit)
+        m_Toolkit->Set_Status(QVCommands::App_Status,
+                              stale ? "The picture is out of date (the camera or the view size "
+                                      "changed): generate it again"
+                                    : "");
+    // Called while the view paints: showing the text may have drawn with another context.
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
 }
 
 } // namespace ZarvicImage

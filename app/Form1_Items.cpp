@@ -11,6 +11,8 @@
 #include <GL/glew.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace ZarvicImage {
@@ -25,6 +27,34 @@ fs::path Program_Directory()
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
 }
+
+// Keeps the lines written to the error stream while it lives and passes them on when it ends,
+// so that a failure's own report line can be shown to the user.
+class Stderr_Lines {
+public:
+    Stderr_Lines() : mp_Old(std::cerr.rdbuf(m_Text.rdbuf())) {}
+    ~Stderr_Lines()
+    {
+        std::cerr.rdbuf(mp_Old);
+        std::cerr << m_Text.str() << std::flush;
+    }
+    Stderr_Lines(const Stderr_Lines&) = delete;
+    Stderr_Lines& operator=(const Stderr_Lines&) = delete;
+    // The first line: the one that says what went wrong; those after it report who gave up.
+    std::string First() const
+    {
+        std::istringstream text(m_Text.str());
+        std::string line;
+        while (std::getline(text, line))
+            if (!line.empty())
+                return line;
+        return {};
+    }
+
+private:
+    std::ostringstream m_Text;
+    std::streambuf* mp_Old;
+};
 
 } // namespace
 
@@ -147,7 +177,10 @@ void Form1::Active_AppItem(QVCAppItem* app_item)
             ui->Stop_Timer();
             ui->Layout_Toolbars();
         } else {
-            ui->Set_Window_Title("Zarvic Image");
+            std::string title = "Zarvic Image";
+            if (app_item->CurMeshItem())
+                title = app_item->CurMeshItem()->MeshProp().Name() + " - " + title;
+            ui->Set_Window_Title(title);
             ui->Set_Command_Text(QVCommands::Save_Image, "Zarvic Image");
             ui->Set_Command_Visible(QVCommands::ZI_Toolbar, true);
             ui->Set_Command_Visible(QVCommands::ZV_Toolbar, false);
@@ -155,6 +188,13 @@ void Form1::Active_AppItem(QVCAppItem* app_item)
         }
     }
     const bool video = app_item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video;
+    // The drawing the last item was switched to is not the new item's: a model that was just
+    // opened is shown as the model, and the old item's picture is gone with it.
+    mp_ZIParam->set_Render_Mode(QVEnumZarvicMode::Scene);
+    mp_ZVParam->set_Render_Mode(QVEnumZarvicMode::Scene);
+    Forget_Picture();
+    if (ui)
+        ui->Set_Status(QVCommands::App_Status, "");
     app_item->AppParam().StampGrid().Filter().set_Distance_Ratio(video ? 0.05 : 0.1);
 
     if (ui) {
@@ -177,11 +217,28 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     const fs::path file(path);
     const std::string extension = file.extension().string();
     if (extension != ".obj") {
-        Throw_Debug_Msg("Form1", "Read_ZarvicImage",
-                        extension == ".zi" ? "zi file is not supported now...sorry"
-                                           : "Invalid file type");
+        m_OpenError = extension == ".zi" ? "zi file is not supported now...sorry"
+                                         : "Invalid file type";
+        Throw_Debug_Msg("Form1", "Read_ZarvicImage", m_OpenError);
         return false;
     }
+    // The model is read into an item of its own first: a file that cannot be read leaves the
+    // current item (and the view) as they are.
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
+    std::unique_ptr<QVCAppItem> fresh(Create_AppItem(QVEnumAppMode::Zarvic_Image));
+    {
+        Stderr_Lines lines;
+        Read_Model(fresh.get(), options, path);
+        m_OpenError = lines.First();
+    }
+    QVCMeshItem* mesh_item = fresh->CurMeshItem();
+    if (!mesh_item) {
+        if (m_OpenError.empty())
+            m_OpenError = "Read mesh obj file failed";
+        return false;
+    }
+    m_OpenError.clear();
     // A keyframe reader still writing into the old item must finish before the item goes, and
     // what it posted for the old item must not reach the new one.
     Wait_Animation();
@@ -189,13 +246,8 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     // Textures of the old item belong to the main view's context.
     if (m_OGLPanel)
         m_OGLPanel->Make_Current();
-    mp_AppItem.reset(Create_AppItem(QVEnumAppMode::Zarvic_Image));
+    mp_AppItem = std::move(fresh);
     QVCAppItem* app_item = mp_AppItem.get();
-
-    Read_Model(app_item, options, path);
-    QVCMeshItem* mesh_item = app_item->CurMeshItem();
-    if (!mesh_item)
-        return false;
     mesh_item->MeshProp().Render_Mode().set_VtxColor_Mode(QVEnumVColorMode::Importance_Smooth);
     mesh_item->Update_Mesh();
     Active_AppItem(app_item);
@@ -238,8 +290,13 @@ void Form1::MenuOpnZI_Click()
         return;
     const auto files =
         m_Toolkit->Open_File_Dialog("Open Zarvic Image File", "obj file (*.obj)|*.obj", false);
-    if (!files.empty())
-        Open_Zarvic_Image(files.front());
+    if (!files.empty() && !Open_Zarvic_Image(files.front()))
+        Show_Open_Failure(files.front());
+}
+
+void Form1::Show_Open_Failure(const std::string& path)
+{
+    Show_Message("Cannot open " + fs::path(path).filename().string() + ": " + m_OpenError);
 }
 
 } // namespace ZarvicImage

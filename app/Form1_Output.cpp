@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -19,13 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The extension in lower case, with its dot.
+std::string Lower_Extension(const std::string& path)
+{
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
 // potrace back end for an output name; EPS unless the extension asks for SVG or PDF.
 std::string Backend_For(const fs::path& path)
 {
-    const std::string ext = path.extension().string();
-    if (ext == ".svg" || ext == ".SVG")
+    const std::string ext = Lower_Extension(path.string());
+    if (ext == ".svg")
         return "svg";
-    if (ext == ".pdf" || ext == ".PDF")
+    if (ext == ".pdf")
         return "pdf";
     return "eps";
 }
@@ -127,6 +137,29 @@ bool Form1::Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::M
     return true;
 }
 
+bool Form1::is_Traced_Extension(const std::string& path)
+{
+    const std::string ext = Lower_Extension(path);
+    return ext == ".eps" || ext == ".svg" || ext == ".pdf";
+}
+
+bool Form1::is_Raster_Extension(const std::string& path)
+{
+    const std::string ext = Lower_Extension(path);
+    return ext == ".png" || ext == ".bmp";
+}
+
+bool Form1::Write_Picture(const cv::Mat& image, const std::string& path, std::string& error)
+{
+    if (is_Raster_Extension(path))
+        return Write_Encoded(path, image, Lower_Extension(path), error);
+    if (is_Traced_Extension(path))
+        return Trace_Image(image, fs::path(path), error);
+    error = "unknown picture type '" + fs::path(path).extension().string() +
+            "': use .eps, .svg or .pdf (traced) or .png or .bmp (raster)";
+    return false;
+}
+
 bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
                        cv::Mat* rendered)
 {
@@ -141,16 +174,26 @@ bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarv
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string error;
+    std::string written = path;
+    bool ok;
     if (mode == QVEnumZarvicMode::Scene || mode == QVEnumZarvicMode::Shaded) {
         // The scene picture is the product: a BMP beside the chosen name.
-        if (!Write_Encoded((dir / target.stem()).string() + ".bmp", image, ".bmp", error)) {
-            Throw_Debug_Msg("Form1", "Save_Image", error);
-            Show_Message("Save bmp file failed");
-            return false;
-        }
-        return true;
+        written = (dir / target.stem()).string() + ".bmp";
+        ok = Write_Encoded(written, image, ".bmp", error);
+    } else {
+        ok = Trace_Image(image, target, error);
     }
-    return Trace_Image(image, target, error);
+    if (!ok)
+        Report_Save_Failure("Save_Image", written, error);
+    return ok;
+}
+
+void Form1::Report_Save_Failure(const char* function, const std::string& path,
+                                const std::string& error)
+{
+    m_SaveError = error;
+    Throw_Debug_Msg("Form1", function, error);
+    Show_Message("Cannot save " + fs::path(path).filename().string() + ": " + error);
 }
 
 bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::string& error)
@@ -168,10 +211,6 @@ bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::strin
         ok = QVUtils::Commit_Temporary(traced, target.string(), &error);
     else
         std::remove(traced.c_str());
-    if (!ok) {
-        Throw_Debug_Msg("Form1", "Save_Image", error);
-        Show_Message("Save bmp file failed");
-    }
     return ok;
 }
 
@@ -198,12 +237,44 @@ void Form1::ZarvicImg_Save(QVCAppItem* app_item)
 {
     if (!app_item || !m_Toolkit)
         return;
-    const std::string path =
-        m_Toolkit->Save_File_Dialog("Save Zarvic Image", "eps files (*.eps)|*.eps", "");
+    m_SaveError.clear();
+    const std::string path = m_Toolkit->Save_File_Dialog(
+        "Save Zarvic Image",
+        "Pictures (*.eps *.svg *.pdf *.png *.bmp)|*.eps;*.svg;*.pdf;*.png;*.bmp|"
+        "EPS (*.eps)|*.eps|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf|PNG (*.png)|*.png|"
+        "BMP (*.bmp)|*.bmp",
+        "");
     if (path.empty())
         return;
-    if (!Save_Image(mp_AppItem.get(), path, app_item->AppProp().Zarvic_Mode()))
-        Show_Message("Save zarvic image failed");
+    const QVEnumZarvicMode mode = app_item->AppProp().Zarvic_Mode();
+    std::string error;
+    if (!is_Traced_Extension(path) && !is_Raster_Extension(path)) {
+        Write_Picture(cv::Mat(), path, error);
+        Report_Save_Failure("ZarvicImg_Save", path, error);
+        return;
+    }
+    if ((mode == QVEnumZarvicMode::Scene || mode == QVEnumZarvicMode::Shaded) &&
+        is_Traced_Extension(path)) {
+        Report_Save_Failure("ZarvicImg_Save", path,
+                            "scene and shaded pictures are raster pictures: use .png or .bmp");
+        return;
+    }
+    // A zarvic picture is saved as it was made, whatever the view did since; the other
+    // drawings show the model as the view has it now.
+    cv::Mat image;
+    if (mode == QVEnumZarvicMode::Zarvic) {
+        if (m_Picture.empty()) {
+            Report_Save_Failure("ZarvicImg_Save", path,
+                                "there is no zarvic picture yet: generate one first");
+            return;
+        }
+        image = m_Picture;
+    } else if (!Render_For_Output(app_item, mode, image)) {
+        Report_Save_Failure("ZarvicImg_Save", path, "the view could not be drawn");
+        return;
+    }
+    if (!Write_Picture(image, path, error))
+        Report_Save_Failure("ZarvicImg_Save", path, error);
 }
 
 std::string Form1::Frame_File_Name(const std::string& prefix, int frame, const std::string& ext)

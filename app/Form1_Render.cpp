@@ -59,9 +59,16 @@ void Render_Stamps(QVCAppItem& app_item)
 void Form1::OGLPanel_Paint()
 {
     QVUtils::QVCOGLProjector::InstancePtr()->Init_Project();
+    Check_Picture_View();
     QVCAppItem* app_item = mp_AppItem.get();
-    if (app_item)
-        Render_In_Mode(app_item, app_item->AppProp().Zarvic_Mode());
+    if (!app_item)
+        return;
+    QVEnumZarvicMode mode = app_item->AppProp().Zarvic_Mode();
+    // The stamps belong to the camera they were made with: with another camera or view size
+    // the view shows the model until the picture is made again.
+    if (mode == QVEnumZarvicMode::Zarvic && m_PictureStale)
+        mode = QVEnumZarvicMode::Scene;
+    Render_In_Mode(app_item, mode);
 }
 
 void Form1::Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode)

@@ -82,13 +82,24 @@ TEST_F(ItemsFixture, WrongExtensionsAreRefusedAndKeepTheLoadedItem)
     }
 }
 
-TEST_F(ItemsFixture, UnreadableModelAddsNoMeshItem)
+TEST_F(ItemsFixture, UnreadableModelKeepsWhatWasOpen)
 {
-    const std::string err = Open(Write_Scratch("broken.obj", "v 0 0 0\nthis is not a mesh\n"));
+    const std::string broken = Write_Scratch("broken.obj", "v 0 0 0\nthis is not a mesh\n");
+    const std::string err = Open(broken);
     EXPECT_TRUE(Contains(err, "Form1::Read_Model: Read mesh obj file failed"));
-    ASSERT_NE(form->AppItem(), nullptr);
-    EXPECT_EQ(form->AppItem()->CurMeshItem(), nullptr);
-    EXPECT_TRUE(form->AppItem()->Subjects().empty());
+    EXPECT_EQ(form->AppItem(), nullptr);
+    // The reason is the reader's first line, the one before the callers' summaries.
+    EXPECT_FALSE(form->Open_Error().empty());
+    EXPECT_TRUE(Contains(err, form->Open_Error()));
+    EXPECT_FALSE(Contains(form->Open_Error(), "Read mesh obj file failed"));
+
+    ASSERT_EQ(Open(Model_Copy("unreadable")), "");
+    QVCAppItem* loaded = form->AppItem();
+    ASSERT_NE(loaded, nullptr);
+    Open(broken);
+    EXPECT_EQ(form->AppItem(), loaded);
+    EXPECT_EQ(loaded->Subjects().size(), 1u);
+    EXPECT_NE(loaded->CurMeshItem(), nullptr);
 }
 
 TEST_F(ItemsFixture, SideCameraFilesAreReadWhenPresentAndSilentlySkippedOtherwise)
@@ -123,7 +134,7 @@ TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)
     EXPECT_EQ(item->MeshProp().Name(), "model.obj");
     EXPECT_EQ(item->MeshProp().Vertex_Number(), 1839);
     EXPECT_EQ(form->AppItem()->AppProp().Zarvic_Mode(), QVEnumZarvicMode::Scene);
-    EXPECT_EQ(toolkit.Title, "Zarvic Image");
+    EXPECT_EQ(toolkit.Title, "model.obj - Zarvic Image");
     EXPECT_TRUE(toolkit.Visible[QVCommands::ZI_Toolbar]);
     EXPECT_FALSE(toolkit.Visible[QVCommands::ZV_Toolbar]);
     EXPECT_EQ(toolkit.Texts[QVCommands::Save_Image], "Zarvic Image");

@@ -106,7 +106,8 @@ TEST_F(OutputFixture, MissingPotraceFailsAndKeepsTheOldFile)
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(Contains(err, "Form1::Save_Image: potrace not found"));
-    EXPECT_EQ(toolkit.Messages.back(), "Save bmp file failed");
+    ASSERT_EQ(toolkit.Messages.size(), 1u);
+    EXPECT_TRUE(Contains(toolkit.Messages.back(), "out.eps: potrace not found"));
     EXPECT_EQ(Read_Whole_File(target.string()), "old");
     EXPECT_EQ(Files_In(dir), 1);
 }
