@@ -6,6 +6,10 @@
 #include "gui/QVCQtToolkit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QSettings>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -17,6 +21,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <utility>
+
 namespace ZarvicGui {
 
 using ZarvicImage::Form1;
@@ -25,6 +31,9 @@ namespace Commands = ZarvicImage::QVCommands;
 namespace {
 
 const QSize Form_Size(280, 360);
+constexpr const char* Recent_Key = "files/recent";
+constexpr const char* Geometry_Key = "window/geometry";
+constexpr int Recent_Count = 8;
 
 } // namespace
 
@@ -61,11 +70,13 @@ MainWindow::MainWindow(QWidget* parent)
         Update_Status();
     });
     resize(726, 654);
+    restoreGeometry(QSettings().value(Geometry_Key).toByteArray());
     Update_Status();
 }
 
 MainWindow::~MainWindow()
 {
+    Save_Settings();
     // The item's and the splat pictures' textures belong to the main view's context.
     mp_Panel->Make_Current();
     mp_Form.reset();
@@ -88,15 +99,116 @@ QAction* MainWindow::Command(const std::string& name) const { return mp_Toolkit-
 void MainWindow::Run(void (Form1::*command)())
 {
     (mp_Form.get()->*command)();
+    Note_Opened_Model();
     Refresh_Forms();
+}
+
+void MainWindow::Generate()
+{
+    // The run blocks this thread: the cursor says so, the status strip shows each stage.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Run(&Form1::ToolBarExecuBtn_Click);
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::Open_At_Start(const std::string& path)
+{
+    if (m_Ready)
+        Open_Model(path);
+    else
+        m_StartModel = path;
+}
+
+bool MainWindow::Open_Model(const std::string& path)
+{
+    const bool opened = mp_Form->Open_Zarvic_Image(path);
+    if (!opened)
+        mp_Toolkit->Show_Message("Cannot open " + QFileInfo(QString::fromStdString(path))
+                                                      .fileName()
+                                                      .toStdString() +
+                                     ": " + mp_Form->Open_Error(),
+                                 "");
+    Note_Opened_Model();
+    Refresh_Forms();
+    return opened;
+}
+
+void MainWindow::Reset_View()
+{
+    mp_Panel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    mp_Panel->Invalidate();
+}
+
+void MainWindow::Show_About()
+{
+    mp_Toolkit->Show_Message("zarvic-gui " ZARVIC_VERSION "\n\nTurns a 3D triangle mesh into a "
+                             "black-and-white picture of ink splats.",
+                             "About zarvic-gui");
+}
+
+QStringList MainWindow::Recent_Files() const
+{
+    return QSettings().value(Recent_Key).toStringList();
+}
+
+void MainWindow::Note_Opened_Model()
+{
+    ZarvicImage::QVCAppItem* item = mp_Form->AppItem();
+    if (!item || !item->CurMeshItem() ||
+        item->AppProp().App_Mode() != ZarvicImage::QVEnumAppMode::Zarvic_Image)
+        return;
+    const std::string& file = item->CurMeshItem()->MeshProp().File();
+    if (file.empty() || file == m_NotedModel)
+        return;
+    m_NotedModel = file;
+    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    QStringList recent = Recent_Files();
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > Recent_Count)
+        recent.removeLast();
+    QSettings settings;
+    settings.setValue(Recent_Key, recent);
+    settings.setValue(QVCQtToolkit::Last_Folder_Key, QFileInfo(path).absolutePath());
+    Build_Recent_Menu();
+}
+
+void MainWindow::Build_Recent_Menu()
+{
+    if (!mp_RecentMenu)
+        return;
+    mp_RecentMenu->clear();
+    const QStringList recent = Recent_Files();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* action = mp_RecentMenu->addAction(
+            QString("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()),
+            this, [this, path] { Open_Model(path.toStdString()); });
+        action->setToolTip(path);
+    }
+    mp_RecentMenu->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::Save_Settings() const
+{
+    QSettings settings;
+    settings.setValue(Geometry_Key, saveGeometry());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    Save_Settings();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::Build_Menus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     QMenu* open = file->addMenu("&Open");
-    open->addAction(New_Action("MenuOpnZI", "Z&I Data", "Open ZI Files",
-                               [this] { Run(&Form1::MenuOpnZI_Click); }));
+    QAction* open_model = New_Action("MenuOpnZI", "Z&I Data", "Open ZI Files",
+                                     [this] { Run(&Form1::MenuOpnZI_Click); });
+    open_model->setShortcut(QKeySequence::Open);
+    open->addAction(open_model);
     open->addAction(New_Action("MenuOpnZV", "Z&V Data", "Open ZV Files",
                                [this] { Run(&Form1::MenuOpnZV_Click); }));
     open->addAction(New_Action("MenuOpnCam", "&Camera", "Open Camera Setting",
@@ -106,14 +218,29 @@ void MainWindow::Build_Menus()
     open_light->setVisible(false);
     open->addAction(open_light);
     QMenu* save = file->addMenu("&Save");
-    save->addAction(New_Action(Commands::Save_Image, "&Image", "",
-                               [this] { Run(&Form1::MenuSavImg_Click); }));
+    QAction* save_image = New_Action(Commands::Save_Image, "&Image", "",
+                                     [this] { Run(&Form1::MenuSavImg_Click); });
+    save_image->setShortcut(QKeySequence::Save);
+    save->addAction(save_image);
     save->addAction(New_Action("MenuSavCam", "&Camera", "Save Camera Setting",
                                [this] { Run(&Form1::MenuSavCam_Click); }));
     QAction* save_light =
         New_Action("MenuSavLight", "&Light", "", [this] { Run(&Form1::MenuSavLight_Click); });
     save_light->setVisible(false);
     save->addAction(save_light);
+    mp_RecentMenu = file->addMenu("Open &Recent");
+    mp_RecentMenu->setObjectName("RecentFiles");
+    Build_Recent_Menu();
+    file->addSeparator();
+    QAction* quit = New_Action("MenuQuit", "&Quit", "", [this] { close(); });
+    quit->setShortcut(QKeySequence("Ctrl+Q"));
+    file->addAction(quit);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    QAction* reset = New_Action("MenuResetView", "&Reset View", "Show the whole model again",
+                                [this] { Reset_View(); });
+    reset->setShortcut(QKeySequence("Ctrl+0"));
+    view->addAction(reset);
 
     QMenu* option = menuBar()->addMenu("&Option");
     QAction* render = New_Action("MenuRender", "&Render", "Open Render Setting",
@@ -127,7 +254,11 @@ void MainWindow::Build_Menus()
     QAction* param = New_Action("MenuParam", "&Parameters", "", [this] { MenuParamBtn_Click(); });
     param->setShortcut(QKeySequence("Ctrl+P"));
     option->addAction(param);
-    for (QMenu* menu : {file, open, save, option})
+    QMenu* help = menuBar()->addMenu("&Help");
+    QAction* about = New_Action("MenuAbout", "&About", "", [this] { Show_About(); });
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addAction(about);
+    for (QMenu* menu : {file, open, save, option, view})
         menu->setToolTipsVisible(true);
 }
 
@@ -150,7 +281,7 @@ void MainWindow::Build_Toolbars()
 
     QToolBar* zi = addToolBar(Commands::ZI_Toolbar);
     zi->addAction(New_Action("ZarvicImage", "Zarvic Image", "Generate zarvic image",
-                             [this] { Run(&Form1::ToolBarExecuBtn_Click); }));
+                             [this] { Generate(); }));
     zi->addWidget(mp_LightPanel);
     QAction* zi_param = New_Action("ZIParameter", "ZI Parameter", "ZI parameters",
                                    [this] { ToolBarZarvicParamBtn_Click(); });
@@ -240,6 +371,8 @@ void MainWindow::Form_Init()
     mp_Form->OGLLightTrack_Load();
     m_Ready = true;
     mp_Panel->update();
+    if (!m_StartModel.empty())
+        Open_Model(std::exchange(m_StartModel, std::string()));
 }
 
 std::string MainWindow::Form_Status() const
@@ -334,6 +467,7 @@ bool MainWindow::Drop_Files(QObject* target, const std::vector<std::string>& fil
         mp_Form->OGLLightTrack_DragDrop(files);
     else
         return false;
+    Note_Opened_Model();
     Refresh_Forms();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,9 +51,21 @@ public:
     // The "Animation Properties" form (a right click on "Play", or Option > Player).
     void Show_Animation_Properties();
 
+    // A model to open as soon as the view is ready (the one named on the command line).
+    void Open_At_Start(const std::string& path);
+    // Opens a model by name, as File > Open does; a failure is one message with the reason.
+    bool Open_Model(const std::string& path);
+    // View > Reset View: the camera a model without a camera file of its own opens with.
+    void Reset_View();
+    // Help > About: the program, its version and what it does.
+    void Show_About();
+    // Models opened before, the latest first (kept in the settings).
+    QStringList Recent_Files() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* New_Action(const std::string& name, const QString& text, const QString& tooltip,
@@ -66,12 +79,20 @@ private:
     void Run(void (ZarvicImage::Form1::*command)());
     void Refresh_Forms();
     bool Drop_Files(QObject* target, const std::vector<std::string>& files);
+    void Generate();
+    // Puts the current model at the top of the recent files when it is a new one.
+    void Note_Opened_Model();
+    void Build_Recent_Menu();
+    void Save_Settings() const;
 
     QVCQtToolkit* mp_Toolkit;
     QVCQtPanel* mp_Panel;
     QVCQtPanel* mp_LightPanel;
     std::unique_ptr<ZarvicImage::Form1> mp_Form;
     bool m_Ready = false;
+    std::string m_StartModel;
+    std::string m_NotedModel;
+    QMenu* mp_RecentMenu = nullptr;
     std::string m_FormSizeStr, m_PanelSizeStr, m_MousePosStr = "Mouse: ()";
 };
 

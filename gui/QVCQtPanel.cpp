@@ -4,8 +4,11 @@
 #include "utils/Throw_Debug_Msg.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+
+#include <cmath>
 
 namespace ZarvicGui {
 
@@ -93,6 +96,8 @@ void QVCQtPanel::mouseMoveEvent(QMouseEvent* event)
     if (button != QVOGLPanel::QVEnumMouseButton::None) {
         // Widget rows grow downwards; the trackball's y axis points up.
         const QPoint delta = pos - m_LastPos;
+        if (button == Trackball_Property().Move_Trigger.Mouse)
+            Trackball_Property().Move_Res = Pixels_Per_Unit_At_Centre();
         if (Mouse_Drag(button, delta.x(), -delta.y()))
             update();
     }
@@ -100,5 +105,31 @@ void QVCQtPanel::mouseMoveEvent(QMouseEvent* event)
 }
 
 void QVCQtPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+double QVCQtPanel::Pixels_Per_Unit_At_Centre()
+{
+    // The view is 2 d tan(fov / 2) / zoom units high at the distance d of the look-at centre,
+    // where panning moves the picture.
+    const QVOGLPanel::QVCCamera& camera = Camera();
+    const QVOGLPanel::QVCCameraProp& prop = Camera_Property();
+    const double distance = (camera.Center() - camera.Eye()).Length();
+    const double zoom = prop.Zoom > 0.0 ? prop.Zoom : 1.0;
+    const double units = 2.0 * distance * std::tan(prop.Fov * M_PI / 360.0) / zoom;
+    return units > 0.0 && height() > 0 ? height() / units : 100.0;
+}
+
+void QVCQtPanel::wheelEvent(QWheelEvent* event)
+{
+    const QVOGLPanel::QVCTrackballProp& trackball = Trackball_Property();
+    if (!trackball.Enabled || trackball.Zoom_Trigger.Mouse == QVOGLPanel::QVEnumMouseButton::None) {
+        event->ignore();
+        return;
+    }
+    // A notch (120) zooms by a quarter of a doubling; towards the user enlarges.
+    const double notches = event->angleDelta().y() / 120.0;
+    Camera().Zoom(notches * trackball.Zoom_Res / 4.0, trackball);
+    update();
+    event->accept();
+}
 
 } // namespace ZarvicGui

@@ -29,6 +29,9 @@ public:
     void Apply_Pixel_Format();
     // Whether glewInit succeeded in this widget's context.
     bool Glew_Ready() const { return m_GlewReady; }
+    // How many pixels one unit of panning moves the picture, so that a right drag keeps the
+    // model's centre under the mouse.
+    double Pixels_Per_Unit_At_Centre();
 
 signals:
     // The context exists and GLEW is initialised; raised once.
@@ -44,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPoint m_LastPos;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStringList>
@@ -160,16 +161,19 @@ std::vector<std::string> QVCQtToolkit::Open_File_Dialog(const std::string& title
     if (Open_Dialog_Hook)
         return Open_Dialog_Hook(title, filter, multiple);
     std::vector<std::string> files;
+    const QString folder = Last_Folder();
     if (multiple) {
         for (const QString& file :
-             QFileDialog::getOpenFileNames(mp_Window, Q(title), QString(), Qt_Filter(filter)))
+             QFileDialog::getOpenFileNames(mp_Window, Q(title), folder, Qt_Filter(filter)))
             files.push_back(S(file));
     } else {
         const QString file =
-            QFileDialog::getOpenFileName(mp_Window, Q(title), QString(), Qt_Filter(filter));
+            QFileDialog::getOpenFileName(mp_Window, Q(title), folder, Qt_Filter(filter));
         if (!file.isEmpty())
             files.push_back(S(file));
     }
+    if (!files.empty())
+        Remember_Folder(Q(files.front()));
     return files;
 }
 
@@ -178,13 +182,26 @@ std::string QVCQtToolkit::Save_File_Dialog(const std::string& title, const std::
 {
     if (Save_Dialog_Hook)
         return Save_Dialog_Hook(title, filter, suggested_name);
-    QFileDialog dialog(mp_Window, Q(title), Q(suggested_name), Qt_Filter(filter));
+    QFileDialog dialog(mp_Window, Q(title), Last_Folder(), Qt_Filter(filter));
+    if (!suggested_name.empty())
+        dialog.selectFile(Q(suggested_name));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(Default_Suffix(filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    Remember_Folder(dialog.selectedFiles().front());
     return S(dialog.selectedFiles().front());
+}
+
+QString QVCQtToolkit::Last_Folder()
+{
+    return QSettings().value(Last_Folder_Key).toString();
+}
+
+void QVCQtToolkit::Remember_Folder(const QString& file)
+{
+    QSettings().setValue(Last_Folder_Key, QFileInfo(file).absolutePath());
 }
 
 void QVCQtToolkit::Set_Command_Visible(const std::string& command, bool visible)
@@ -262,14 +279,22 @@ void QVCQtToolkit::Refresh_Property_Form(const std::string& caption,
 
 void QVCQtToolkit::Set_Status(const std::string& label, const std::string& text)
 {
-    if (QLabel* target = Status_Label(label))
-        target->setText(Q(text));
+    QLabel* target = Status_Label(label);
+    if (!target)
+        return;
+    target->setText(Q(text));
+    // Progress texts come from long runs on this thread: show them now, not after the run.
+    if (target == mp_AppLabel && target->isVisible())
+        target->repaint();
 }
 
 void QVCQtToolkit::Set_Progress(int percent)
 {
-    if (mp_Progress)
-        mp_Progress->setValue(std::clamp(percent, 0, 100));
+    if (!mp_Progress)
+        return;
+    mp_Progress->setValue(std::clamp(percent, 0, 100));
+    if (mp_Progress->isVisible())
+        mp_Progress->repaint();
 }
 
 void QVCQtToolkit::Add_Slider(QSlider* slider, QLabel* text)

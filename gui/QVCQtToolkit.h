@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     // Names of the two labels of the status strip for Set_Status.
     static constexpr const char* Form_Status = "Form";
     static constexpr const char* App_Status = "App";
+    // The settings key of the folder the file dialogs start in.
+    static constexpr const char* Last_Folder_Key = "files/lastFolder";
 
     explicit QVCQtToolkit(QMainWindow* window);
     ~QVCQtToolkit() override;
@@ -99,6 +102,10 @@ public:
     void Start_Timer(int interval_ms) override;
     void Stop_Timer() override;
     void Post(std::function<void()> call) override;
+
+    // The folder of the last file chosen in a dialog (kept in the settings).
+    static QString Last_Folder();
+    static void Remember_Folder(const QString& file);
 
 private:
     QMainWindow* mp_Window;

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSettings>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ class Window_Test : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Each test starts without remembered geometry, recent files or folders.
+        QSettings().clear();
         window = std::make_unique<ZarvicGui::MainWindow>();
         ZarvicGui::QVCQtToolkit& ui = window->Toolkit();
         ui.Open_Dialog_Hook = [this](const std::string& title, const std::string&, bool) {
