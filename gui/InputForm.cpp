@@ -21,7 +21,7 @@ InputForm::InputForm(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 6);
     layout->addWidget(mp_Grid, 1);
     layout->addLayout(buttons);
-    // Changes are already applied: both buttons only close the form.
+    // Changes are already applied: OK closes the form, Cancel puts the values back first.
     connect(mp_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(mp_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(272, 333);
@@ -30,6 +30,16 @@ InputForm::InputForm(QWidget* owner)
 void InputForm::set_Selected_Object(ZarvicImage::QVCPropertyObject* object)
 {
     mp_Grid->Set_Object(object);
+    Begin_Edit();
+}
+
+void InputForm::Begin_Edit() { m_Before = mp_Grid->Save_Values(); }
+
+void InputForm::reject()
+{
+    mp_Grid->Restore_Values(m_Before);
+    m_Before.clear();
+    QDialog::reject();
 }
 
 void InputForm::set_Caption(const std::string& caption)

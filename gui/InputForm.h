@@ -5,14 +5,16 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 class QPushButton;
 
 namespace ZarvicGui {
 
 // A small window with a property grid over one object and the buttons OK and Cancel. Every
-// change applies at once (neither button undoes it). A static form only hides when closed,
-// so it is created once and shown again with the current item's object.
+// change applies at once; Cancel (or Escape) puts back the values the object had when the
+// form was shown, OK keeps them. A static form only hides when closed, so it is created once
+// and shown again with the current item's object.
 class InputForm : public QDialog {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ public:
     void set_Static(bool value) { m_Static = value; }
 
     QVCPropertyGrid* Grid() const { return mp_Grid; }
+    // Remembers the object's values: what Cancel goes back to.
+    void Begin_Edit();
+    void reject() override;
     QPushButton* OK_Button() const { return mp_OK; }
     QPushButton* Cancel_Button() const { return mp_Cancel; }
 
@@ -42,6 +47,7 @@ private:
     QPushButton* mp_Cancel;
     std::string m_Caption;
     bool m_Static = false;
+    std::vector<QVCPropertyGrid::Saved_Value> m_Before;
 };
 
 } // namespace ZarvicGui

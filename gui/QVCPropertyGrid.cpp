@@ -278,6 +278,38 @@ bool QVCPropertyGrid::Apply_Text(const Row& row, const QString& text)
     return true;
 }
 
+std::vector<QVCPropertyGrid::Saved_Value> QVCPropertyGrid::Save_Values() const
+{
+    std::vector<Saved_Value> saved;
+    for (const Row& row : m_Rows) {
+        const QVCPropertyInfo& info = *row.Info;
+        if (!is_Editable(row) || !info.has_Setter() || info.is_Computed() ||
+            info.Kind() == QVEnumPropKind::Object || info.Kind() == QVEnumPropKind::Opaque)
+            continue;
+        saved.push_back({row.Owner, &info, info.Get(*row.Owner)});
+    }
+    return saved;
+}
+
+void QVCPropertyGrid::Restore_Values(const std::vector<Saved_Value>& saved)
+{
+    // A value put back may rewrite others (a preset): those are put back on the next pass.
+    bool changed = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        bool differed = false;
+        for (const Saved_Value& value : saved)
+            if (value.Info->Get(*value.Owner) != value.Value) {
+                value.Info->Set(*value.Owner, value.Value);
+                differed = true;
+            }
+        changed = changed || differed;
+        if (!differed)
+            break;
+    }
+    if (changed)
+        After_Change();
+}
+
 void QVCPropertyGrid::After_Change()
 {
     // A change may rewrite other members (a preset), so every value is read again.

@@ -47,6 +47,17 @@ public:
     bool Apply(const Row& row, const ZarvicImage::QVCPropValue& value);
     bool Apply_Text(const Row& row, const QString& text);
 
+    // A value of one row, kept to be put back.
+    struct Saved_Value {
+        ZarvicImage::QVCPropertyObject* Owner = nullptr;
+        const ZarvicImage::QVCPropertyInfo* Info = nullptr;
+        ZarvicImage::QVCPropValue Value;
+    };
+    // The values of every row the user can change.
+    std::vector<Saved_Value> Save_Values() const;
+    // Puts saved values back where they differ now and reports one change when any did.
+    void Restore_Values(const std::vector<Saved_Value>& saved);
+
     // Called after each accepted change with the object the grid shows (also when a nested
     // object's member changed).
     std::function<void(ZarvicImage::QVCPropertyObject*)> Changed;

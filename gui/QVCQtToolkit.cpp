@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
@@ -125,10 +126,23 @@ InputForm* QVCQtToolkit::Show_Property_Form(const std::string& caption,
     form->set_Selected_Object(object);
     if (size.width() > 0 && size.height() > 0)
         form->resize(size);
-    form->move(top_left);
+    form->move(On_Screen(top_left, form->frameGeometry().size()));
     form->show();
     form->raise();
     return form;
+}
+
+QPoint QVCQtToolkit::On_Screen(QPoint top_left, QSize frame) const
+{
+    QScreen* screen = mp_Window->screen();
+    if (!screen)
+        return top_left;
+    const QRect area = screen->availableGeometry();
+    const int x = std::clamp(top_left.x(), area.left(),
+                             std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(top_left.y(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
 }
 
 QString QVCQtToolkit::Qt_Filter(const std::string& filter)

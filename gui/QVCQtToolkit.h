@@ -60,6 +60,8 @@ public:
     InputForm* Show_Property_Form(const std::string& caption,
                                   ZarvicImage::QVCPropertyObject* object, QSize size,
                                   QPoint top_left);
+    // The top-left corner that keeps a frame of this size inside the window's screen.
+    QPoint On_Screen(QPoint top_left, QSize frame) const;
     // Called with the form's object whenever a value changes in a property form.
     std::function<void(ZarvicImage::QVCPropertyObject*)> Property_Changed;
 

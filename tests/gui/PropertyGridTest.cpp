@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -146,15 +147,21 @@ TEST_F(Property_Form_Test, EditingDensityOfTheImageParametersReachesTheParameter
     Trigger("ZIParameter");
     InputForm& form = Form_Named("Zarvic Image Parameters");
     QVCPropertyGrid& grid = *form.Grid();
-    const QVCPropertyGrid::Row* density = nullptr;
-    for (QTreeWidgetItemIterator it(&grid); *it; ++it)
-        if (const QVCPropertyGrid::Row* row = grid.Row_Of(*it))
-            if (row->Info->Name() == "Density" && row->Owner == &Form().ZIParam())
-                density = row;
+    const auto density_row = [&] {
+        const QVCPropertyGrid::Row* found = nullptr;
+        for (QTreeWidgetItemIterator it(&grid); *it; ++it)
+            if (const QVCPropertyGrid::Row* row = grid.Row_Of(*it))
+                if (row->Info->Name() == "Density" && row->Owner == &Form().ZIParam())
+                    found = row;
+        return found;
+    };
+    const QVCPropertyGrid::Row* density = density_row();
     ASSERT_NE(density, nullptr);
 
-    const int wanted = Form().ZIParam().Density() + 20;
+    const int shown_with = Form().ZIParam().Density();
+    const int wanted = shown_with + 20;
     auto& tree_density = Form().AppItem()->CurMeshItem()->MeshParam().Sample().Importance();
+    const int tree_shown_with = tree_density.Density();
     ASSERT_NE(tree_density.Density(), wanted);
     Edit<QSpinBox>(grid, *density, [&](QSpinBox& box) { box.setValue(wanted); });
 
@@ -162,13 +169,46 @@ TEST_F(Property_Form_Test, EditingDensityOfTheImageParametersReachesTheParameter
     EXPECT_EQ(density->Item->text(1).toStdString(), std::to_string(wanted));
     EXPECT_EQ(tree_density.Density(), wanted) << "the window copies the set into the tree";
 
-    // Cancel only closes the form: the change stays, and the form comes back.
+    // Cancel puts back what the form was shown with, in the set and in the tree.
     form.Cancel_Button()->click();
     Settle();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(Form().ZIParam().Density(), wanted);
+    EXPECT_EQ(Form().ZIParam().Density(), shown_with);
+    EXPECT_EQ(tree_density.Density(), tree_shown_with);
+
+    // OK keeps the edit; the form comes back.
     Trigger("ZIParameter");
     EXPECT_TRUE(form.isVisible());
+    density = density_row();
+    ASSERT_NE(density, nullptr);
+    Edit<QSpinBox>(grid, *density, [&](QSpinBox& box) { box.setValue(wanted); });
+    form.OK_Button()->click();
+    Settle();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Form().ZIParam().Density(), wanted);
+    EXPECT_EQ(tree_density.Density(), wanted);
+}
+
+TEST_F(Property_Form_Test, FormsStayOnTheScreenAndClearOfEachOther)
+{
+    Open_Bunny();
+    // The window at the screen's left edge: forms that open to its left have no room there.
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.topLeft());
+    Settle();
+    Trigger("MenuParam");
+    Trigger("MenuRender");
+    const char* const pairs[][2] = {{"Mesh Parameters", "Application Parameters"},
+                                    {"Mesh Properties", "Application Properties"}};
+    for (const auto& pair : pairs) {
+        const QRect first = Form_Named(pair[0]).frameGeometry();
+        const QRect second = Form_Named(pair[1]).frameGeometry();
+        for (const QRect& r : {first, second}) {
+            EXPECT_GE(r.left(), area.left()) << pair[0];
+            EXPECT_GE(r.top(), area.top()) << pair[0];
+        }
+        EXPECT_FALSE(first.intersects(second)) << pair[0] << " covers " << pair[1];
+    }
 }
 
 TEST_F(Property_Form_Test, CheckBoxesAndListsEditTheObjectsAndTheWindowReacts)
