@@ -414,10 +414,8 @@ void MainWindow::MenuParamBtn_Click()
     InputForm* mesh = mp_Toolkit->Show_Property_Form(
         "Mesh Parameters", &item->CurMeshItem()->MeshParam(), Form_Size,
         QPoint(frame.left() - Form_Size.width(), frame.top()));
-    InputForm* app = mp_Toolkit->Show_Property_Form(
-        "Application Parameters", &item->AppParam(), Form_Size,
-        QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
-    Keep_Apart(mesh, app, +1);
+    mp_Toolkit->Show_Property_Form("Application Parameters", &item->AppParam(), Form_Size,
+                                   QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
 }
 
 void MainWindow::MenuRenderBtn_Click()
@@ -429,22 +427,8 @@ void MainWindow::MenuRenderBtn_Click()
     InputForm* mesh = mp_Toolkit->Show_Property_Form(
         "Mesh Properties", &item->CurMeshItem()->MeshProp(), Form_Size,
         QPoint(frame.right() + 1, frame.top()));
-    InputForm* app = mp_Toolkit->Show_Property_Form(
-        "Application Properties", &item->AppProp(), Form_Size,
-        QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
-    Keep_Apart(mesh, app, -1);
-}
-
-void MainWindow::Keep_Apart(QWidget* first, QWidget* second, int side)
-{
-    // Where the screen is too short to put the second form below the first, it goes beside
-    // it (towards the window), so that neither covers the other's buttons.
-    const QRect a = first->frameGeometry();
-    if (!a.intersects(second->frameGeometry()))
-        return;
-    const int width = second->frameGeometry().width();
-    const int x = side > 0 ? a.right() + 1 : a.left() - width;
-    second->move(mp_Toolkit->On_Screen(QPoint(x, a.top()), second->frameGeometry().size()));
+    mp_Toolkit->Show_Property_Form("Application Properties", &item->AppProp(), Form_Size,
+                                   QPoint(mesh->x(), mesh->frameGeometry().bottom() + 1));
 }
 
 void MainWindow::ToolBarZarvicParamBtn_Click()

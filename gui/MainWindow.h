@@ -80,8 +80,6 @@ private:
     void Refresh_Forms();
     bool Drop_Files(QObject* target, const std::vector<std::string>& files);
     void Generate();
-    // Moves the second of two forms beside the first when they overlap (side: +1 right).
-    void Keep_Apart(QWidget* first, QWidget* second, int side);
     // Puts the current model at the top of the recent files when it is a new one.
     void Note_Opened_Model();
     void Build_Recent_Menu();

@@ -126,7 +126,7 @@ InputForm* QVCQtToolkit::Show_Property_Form(const std::string& caption,
     form->set_Selected_Object(object);
     if (size.width() > 0 && size.height() > 0)
         form->resize(size);
-    form->move(On_Screen(top_left, form->frameGeometry().size()));
+    form->move(Free_Spot(form, top_left));
     form->show();
     form->raise();
     return form;
@@ -143,6 +143,29 @@ QPoint QVCQtToolkit::On_Screen(QPoint top_left, QSize frame) const
     const int y = std::clamp(top_left.y(), area.top(),
                              std::max(area.top(), area.bottom() + 1 - frame.height()));
     return {x, y};
+}
+
+QPoint QVCQtToolkit::Free_Spot(InputForm* form, QPoint wanted) const
+{
+    // The wanted place when no other shown form is there; else beside or below one of them.
+    const QSize size = form->frameGeometry().size();
+    std::vector<QRect> taken;
+    for (const auto& [caption, other] : m_Forms)
+        if (other != form && other->isVisible())
+            taken.push_back(other->frameGeometry());
+    std::vector<QPoint> candidates = {wanted};
+    for (const QRect& r : taken) {
+        candidates.push_back({r.right() + 1, r.top()});
+        candidates.push_back({r.left() - size.width(), r.top()});
+        candidates.push_back({r.left(), r.bottom() + 1});
+    }
+    for (const QPoint& candidate : candidates) {
+        const QRect place(On_Screen(candidate, size), size);
+        if (std::none_of(taken.begin(), taken.end(),
+                         [&](const QRect& r) { return r.intersects(place); }))
+            return place.topLeft();
+    }
+    return On_Screen(wanted, size);
 }
 
 QString QVCQtToolkit::Qt_Filter(const std::string& filter)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -62,6 +63,8 @@ public:
                                   QPoint top_left);
     // The top-left corner that keeps a frame of this size inside the window's screen.
     QPoint On_Screen(QPoint top_left, QSize frame) const;
+    // Where a form goes near the wanted corner: on the screen and off the other shown forms.
+    QPoint Free_Spot(InputForm* form, QPoint wanted) const;
     // Called with the form's object whenever a value changes in a property form.
     std::function<void(ZarvicImage::QVCPropertyObject*)> Property_Changed;
 

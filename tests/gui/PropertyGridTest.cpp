@@ -198,16 +198,17 @@ TEST_F(Property_Form_Test, FormsStayOnTheScreenAndClearOfEachOther)
     Settle();
     Trigger("MenuParam");
     Trigger("MenuRender");
-    const char* const pairs[][2] = {{"Mesh Parameters", "Application Parameters"},
-                                    {"Mesh Properties", "Application Properties"}};
-    for (const auto& pair : pairs) {
-        const QRect first = Form_Named(pair[0]).frameGeometry();
-        const QRect second = Form_Named(pair[1]).frameGeometry();
-        for (const QRect& r : {first, second}) {
-            EXPECT_GE(r.left(), area.left()) << pair[0];
-            EXPECT_GE(r.top(), area.top()) << pair[0];
-        }
-        EXPECT_FALSE(first.intersects(second)) << pair[0] << " covers " << pair[1];
+    Trigger("ZIParameter");
+    std::vector<InputForm*> shown;
+    for (const char* caption : {"Mesh Parameters", "Application Parameters", "Mesh Properties",
+                                "Application Properties", "Zarvic Image Parameters"})
+        shown.push_back(&Form_Named(caption));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const QRect r = shown[i]->frameGeometry();
+        EXPECT_TRUE(area.contains(r)) << shown[i]->Caption();
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(r.intersects(shown[j]->frameGeometry()))
+                << shown[i]->Caption() << " and " << shown[j]->Caption();
     }
 }
 
