@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZarvicImage {
 
@@ -44,6 +45,64 @@ void Prepare_And_Render_Mesh(QVCMeshItem& item)
         item.Update_VtxColor();
     }
     mesh->Render();
+}
+
+// A unit sphere as the main view sees it, shaded as the shaded drawing shades the model: the
+// light panel then shows where the light comes from for the view the user looks at.
+void Draw_Lit_Sphere(const QVUtils::Matrix4d& view, const QVUtils::Vec3d& light_vec)
+{
+    // The light's direction in the view's eye space (the modelview's rotation, without its
+    // zoom scale, applied to the direction).
+    const double* m = view.Data();
+    QVUtils::Vec3d light(m[0] * light_vec.x + m[4] * light_vec.y + m[8] * light_vec.z,
+                         m[1] * light_vec.x + m[5] * light_vec.y + m[9] * light_vec.z,
+                         m[2] * light_vec.x + m[6] * light_vec.y + m[10] * light_vec.z);
+    const double length = light.Length();
+    if (length <= 0.0)
+        return;
+    light = QVUtils::Vec3d(light.x / length, light.y / length, light.z / length);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-1.05, 1.05, -1.05, 1.05, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    constexpr int Steps = 48;
+    const auto vertex = [&](double x, double y) {
+        const double r2 = x * x + y * y;
+        // Points just outside the rim take the rim's normal.
+        const double scale = r2 > 1.0 ? 1.0 / std::sqrt(r2) : 1.0;
+        const double nx = x * scale, ny = y * scale;
+        const double nz = std::sqrt(std::max(0.0, 1.0 - nx * nx - ny * ny));
+        const double grey = std::max(0.0, -(light.x * nx + light.y * ny + light.z * nz));
+        glColor3d(0.15 + 0.85 * grey, 0.15 + 0.85 * grey, 0.15 + 0.85 * grey);
+        glVertex2d(nx, ny);
+    };
+    glBegin(GL_QUADS);
+    for (int i = 0; i < Steps; ++i)
+        for (int j = 0; j < Steps; ++j) {
+            const double x0 = -1.0 + 2.0 * i / Steps, x1 = -1.0 + 2.0 * (i + 1) / Steps;
+            const double y0 = -1.0 + 2.0 * j / Steps, y1 = -1.0 + 2.0 * (j + 1) / Steps;
+            // Only cells that reach into the disc; their outer corners fold onto the rim.
+            if (std::min(x0 * x0, x1 * x1) + std::min(y0 * y0, y1 * y1) >= 1.0)
+                continue;
+            vertex(x0, y0);
+            vertex(x1, y0);
+            vertex(x1, y1);
+            vertex(x0, y1);
+        }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 void Render_Stamps(QVCAppItem& app_item)
@@ -202,7 +261,10 @@ void Form1::OGLLightTrack_Paint()
         app_item->CurMeshItem()->MeshParam().Sample().Importance().Shading().Light();
     if (light) {
         light->Update(modelview);
-        light->Render();
+        if (m_OGLPanel)
+            Draw_Lit_Sphere(m_OGLPanel->Camera().Modelview_Matrix(), light->Light_Vec());
+        else
+            light->Render();
     }
     if (m_OGLPanel) {
         m_OGLPanel->Make_Current();

@@ -137,6 +137,7 @@ void MainWindow::Reset_View()
 {
     mp_Panel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
     mp_Panel->Invalidate();
+    mp_LightPanel->update();
 }
 
 void MainWindow::Show_About()
@@ -484,6 +485,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != mp_Panel && watched != mp_LightPanel)
         return QMainWindow::eventFilter(watched, event);
+    // The light panel shows the light as the main view sees it: it follows the main camera.
+    if (watched == mp_Panel &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::Wheel))
+        mp_LightPanel->update();
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDropEvent*>(event);
         if (drag->mimeData()->hasUrls()) {

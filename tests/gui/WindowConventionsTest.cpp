@@ -169,3 +169,48 @@ TEST_F(Window_Test, ARightDragKeepsTheModelUnderTheMouse)
     EXPECT_NEAR(after.first - before.first, to.x() - from.x(), 1.0);
     EXPECT_NEAR(after.second - before.second, -(to.y() - from.y()), 1.0);
 }
+
+namespace {
+
+// Column and row of the brightest pixel inside the sphere, and its darkest and brightest grey.
+struct Light_Spot {
+    int x = 0, y = 0, darkest = 255, brightest = 0;
+};
+
+Light_Spot Find_Light(const QImage& picture)
+{
+    Light_Spot spot;
+    const double cx = picture.width() / 2.0, cy = picture.height() / 2.0;
+    const double r = 0.8 * std::min(cx, cy);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) > r * r)
+                continue;
+            const int grey = qGray(picture.pixel(x, y));
+            spot.darkest = std::min(spot.darkest, grey);
+            if (grey > spot.brightest) {
+                spot.brightest = grey;
+                spot.x = x;
+                spot.y = y;
+            }
+        }
+    return spot;
+}
+
+} // namespace
+
+TEST_F(Window_Test, TheLightPanelShowsWhereTheLightComesFrom)
+{
+    Open_Bunny();
+    ZarvicGui::QVCQtPanel& light = *window->Light_Panel();
+    Settle();
+    const Light_Spot before = Find_Light(light.grabFramebuffer());
+    EXPECT_GT(before.brightest - before.darkest, 60) << "the sphere is not shaded";
+
+    // Turning the light to the left moves the lit side of the sphere.
+    light.Mouse_Drag(QVOGLPanel::QVEnumMouseButton::Left, -40, 0);
+    light.update();
+    Settle();
+    const Light_Spot turned = Find_Light(light.grabFramebuffer());
+    EXPECT_GE(std::abs(turned.x - before.x), 5) << before.x << " -> " << turned.x;
+}
