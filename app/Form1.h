@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <memory>
 #include <string>
@@ -162,6 +163,10 @@ public:
     bool Picture_Current() const { return !m_Picture.empty() && !m_PictureStale; }
     // Whether the last generate command ran every stage.
     bool Last_Run_Succeeded() const { return m_LastRunOk; }
+    // Asked between the stages of a picture; true stops the run. A stopped run leaves the
+    // previous picture: the view shows it (while its camera is current) and saving writes it.
+    std::function<bool()> Cancel_Requested;
+    bool Last_Run_Cancelled() const { return m_LastRunCancelled; }
     // Whether the generate command prints the timer lines (the window always does).
     bool& Show_Timing() { return m_ShowTiming; }
 
@@ -209,6 +214,7 @@ private:
                              const std::string& error);
     void Keep_Picture(QVCAppItem* app_item);
     void Forget_Picture();
+    void Draw_Kept_Picture() const;
     // Compares the camera just captured with the picture's; says so in the status strip when
     // that changes.
     void Check_Picture_View();
@@ -241,6 +247,9 @@ private:
     double m_PictureProjection[16] = {};
     int m_PictureViewport[4] = {0, 0, 0, 0};
     bool m_PictureStale = false;
+    bool m_LastRunCancelled = false;
+    // The view draws the kept picture, not the item's stamps (which a stopped run left half made).
+    bool m_ShowKeptPicture = false;
     std::string m_SaveError;
     std::string m_OpenError;
     bool m_ShowTiming = true;

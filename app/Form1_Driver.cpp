@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#include <GL/glew.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 namespace ZarvicImage {
 
 using QVUtils::QVCOGLProjector;
@@ -43,24 +47,29 @@ bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
     if (!app_item || !mesh_item)
         return false;
     QVCTimer* timer = QVCTimer::InstancePtr();
+    // Shows the stage about to run; false when the user stopped the run.
     const auto step = [this](const Stage_Step& stage) {
-        if (!m_Toolkit)
-            return;
-        m_Toolkit->Set_Status(QVCommands::App_Status, stage.Text);
-        m_Toolkit->Set_Progress(stage.Percent);
+        if (m_Toolkit) {
+            m_Toolkit->Set_Status(QVCommands::App_Status, stage.Text);
+            m_Toolkit->Set_Progress(stage.Percent);
+        }
+        m_LastRunCancelled = Cancel_Requested && Cancel_Requested();
         // Showing the step may have drawn the window with another context.
         if (m_OGLPanel)
             m_OGLPanel->Make_Current();
+        return !m_LastRunCancelled;
     };
 
-    step(Sampling);
+    if (!step(Sampling))
+        return false;
     timer->Start("Sample");
     if (!ZarvicImg_Sample(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Sample failed");
     timer->End("Sample");
 
     // Texturing is timed together with parameterisation.
-    step(Parameterizing);
+    if (!step(Parameterizing))
+        return false;
     timer->Start("Parameterize");
     if (!ZarvicImg_Parameterize(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Parameterize failed");
@@ -68,13 +77,15 @@ bool Form1::ZarvicImg_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item)
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Texture failed");
     timer->End("Parameterize");
 
-    step(Analyzing);
+    if (!step(Analyzing))
+        return false;
     timer->Start("Analyze");
     if (!ZarvicImg_Analyze(mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Analyze failed");
     timer->End("Analyze");
 
-    step(Stamping);
+    if (!step(Stamping))
+        return false;
     timer->Start("Stamp");
     if (!ZarvicImg_Stamp(app_item, mesh_item))
         return Stage_Failed("ZarvicImg_Create", "ZarvicImg_Stamp failed");
@@ -175,14 +186,26 @@ void Form1::ToolBarExecuBtn_Click()
 
     QVCTimer* timer = QVCTimer::InstancePtr();
     timer->Start("Create zarvic image");
+    m_LastRunCancelled = false;
     m_LastRunOk = ZarvicImg_Create(app_item, app_item->CurMeshItem());
 
     // The view switches to the zarvic picture even after a failure: it shows what was made.
-    app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
-    mp_ZIParam->set_Render_Mode(QVEnumZarvicMode::Zarvic);
+    // A stopped run changes nothing the user sees.
+    if (!m_LastRunCancelled) {
+        app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
+        mp_ZIParam->set_Render_Mode(QVEnumZarvicMode::Zarvic);
+    }
 
     if (m_LastRunOk) {
         Keep_Picture(app_item);
+        m_ShowKeptPicture = false;
+    } else if (m_LastRunCancelled) {
+        m_ShowKeptPicture = !m_Picture.empty();
+        if (m_Toolkit) {
+            m_Toolkit->Set_Status(QVCommands::App_Status,
+                                  "Stopped: the previous picture is kept");
+            m_Toolkit->Set_Progress(0);
+        }
     } else {
         Forget_Picture();
         if (m_Toolkit) {
@@ -218,6 +241,27 @@ void Form1::Forget_Picture()
 {
     m_Picture.release();
     m_PictureStale = false;
+    m_ShowKeptPicture = false;
+}
+
+void Form1::Draw_Kept_Picture() const
+{
+    // The kept picture has the view's size (it is not out of date): its pixels, bottom row first.
+    cv::Mat rgb;
+    cv::flip(m_Picture, rgb, 0);
+    cv::cvtColor(rgb, rgb, cv::COLOR_BGR2RGB);
+    glPushAttrib(GL_ENABLE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glWindowPos2i(m_PictureViewport[0], m_PictureViewport[1]);
+    glDrawPixels(rgb.cols, rgb.rows, GL_RGB, GL_UNSIGNED_BYTE, rgb.data);
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void Form1::Check_Picture_View()

@@ -127,6 +127,8 @@ void Form1::OGLPanel_Paint()
     // the view shows the model until the picture is made again.
     if (mode == QVEnumZarvicMode::Zarvic && m_PictureStale)
         mode = QVEnumZarvicMode::Scene;
+    else if (mode == QVEnumZarvicMode::Zarvic && m_ShowKeptPicture)
+        return Draw_Kept_Picture();
     Render_In_Mode(app_item, mode);
 }
 

@@ -6,6 +6,8 @@
 #include "gui/QVCQtToolkit.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -60,6 +62,12 @@ MainWindow::MainWindow(QWidget* parent)
     Build_Toolbars();
     Build_Video_Toolbar();
     mp_Toolkit->Build_Status_Strip();
+    mp_StopButton = new QPushButton("Stop", this);
+    mp_StopButton->setObjectName("StopGenerate");
+    mp_StopButton->setToolTip("Stop making the picture and keep the previous one");
+    mp_StopButton->hide();
+    statusBar()->addPermanentWidget(mp_StopButton);
+    connect(mp_StopButton, &QPushButton::clicked, this, [this] { m_StopRequested = true; });
     Set_Panel_Properties();
 
     connect(mp_Panel, &QVCQtPanel::Context_Ready, this, &MainWindow::Form_Init,
@@ -103,12 +111,60 @@ void MainWindow::Run(void (Form1::*command)())
     Refresh_Forms();
 }
 
+namespace {
+
+// While it lives, mouse and key input reaches only one widget (the run's Stop button): the
+// window repaints between the stages of a run, but no other command starts in the middle.
+class Input_Only_For : public QObject {
+public:
+    explicit Input_Only_For(QWidget* allowed) : mp_Allowed(allowed)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~Input_Only_For() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Drop:
+            return watched != mp_Allowed;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* mp_Allowed;
+};
+
+} // namespace
+
 void MainWindow::Generate()
 {
-    // The run blocks this thread: the cursor says so, the status strip shows each stage.
+    // The run blocks this thread between its stages: the cursor says so, the status strip
+    // shows each stage, and the Stop button is polled between them.
+    m_StopRequested = false;
+    mp_StopButton->show();
+    Input_Only_For only_stop(mp_StopButton);
+    mp_Form->Cancel_Requested = [this] {
+        QApplication::processEvents();
+        return m_StopRequested;
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Run(&Form1::ToolBarExecuBtn_Click);
     QApplication::restoreOverrideCursor();
+    mp_Form->Cancel_Requested = nullptr;
+    mp_StopButton->hide();
 }
 
 void MainWindow::Open_At_Start(const std::string& path)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAction;
+class QPushButton;
 class QMenu;
 class QToolBar;
 
@@ -61,6 +62,8 @@ public:
     void Show_About();
     // Models opened before, the latest first (kept in the settings).
     QStringList Recent_Files() const;
+    // Shown while a picture is made: stops the run between two stages.
+    QPushButton* Stop_Button() const { return mp_StopButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +96,8 @@ private:
     std::string m_StartModel;
     std::string m_NotedModel;
     QMenu* mp_RecentMenu = nullptr;
+    QPushButton* mp_StopButton = nullptr;
+    bool m_StopRequested = false;
     std::string m_FormSizeStr, m_PanelSizeStr, m_MousePosStr = "Mouse: ()";
 };
 

@@ -3,6 +3,8 @@
 #include "tests/gui/GuiWindow.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -185,4 +187,43 @@ TEST_F(Picture_Window_Test, AFailedSaveIsOneMessageWithTheReason)
         EXPECT_TRUE(Contains(messages[0], name));
         EXPECT_FALSE(Contains(messages[0], "Save bmp file failed"));
     }
+}
+
+TEST_F(Picture_Window_Test, AStoppedRunLeavesThePreviousPicture)
+{
+    Open_Bunny();
+    Generate();
+    const cv::Mat previous = Form().Picture().clone();
+    const QImage shown = Grab();
+
+    // The user presses Stop while the second stage is shown.
+    QPushButton* stop = window->Stop_Button();
+    QObject scope;
+    bool stop_was_shown = false;
+    QObject::connect(window->Toolkit().Progress_Bar(), &QProgressBar::valueChanged, &scope,
+                     [&](int value) {
+                         if (value > 0 && value < 100 && !stop_was_shown) {
+                             stop_was_shown = stop->isVisible();
+                             stop->click();
+                         }
+                     });
+    Trigger("ZarvicImage");
+    EXPECT_TRUE(stop_was_shown);
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(Form().Last_Run_Cancelled());
+    EXPECT_FALSE(Form().Last_Run_Succeeded());
+    EXPECT_TRUE(Same_Pixels(Form().Picture(), previous));
+    EXPECT_TRUE(Contains(Status_Text(*window), "previous picture"));
+    const QImage after = Grab();
+    ASSERT_EQ(after.size(), shown.size());
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            differing += (after.pixel(x, y) & 0xFFFFFF) != (shown.pixel(x, y) & 0xFFFFFF);
+    EXPECT_LT(differing, after.width() * after.height() / 200) << "the view does not show it";
+
+    const fs::path saved = Scratch_Subdir("window-stopped") / "kept.png";
+    Save_As(saved);
+    EXPECT_TRUE(Same_Pixels(cv::imread(saved.string(), cv::IMREAD_COLOR), previous));
+    EXPECT_TRUE(messages.empty());
 }
