@@ -6,6 +6,7 @@
 #include "gui/QVCQtToolkit.h"
 
 #include <QAction>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QApplication>
@@ -65,7 +66,10 @@ MainWindow::MainWindow(QWidget* parent)
     mp_StopButton = new QPushButton("Stop", this);
     mp_StopButton->setObjectName("StopGenerate");
     mp_StopButton->setToolTip("Stop making the picture and keep the previous one");
-    mp_StopButton->hide();
+    // Always there, enabled only while a picture is made: showing it must not change the
+    // view's size in the middle of a run.
+    mp_StopButton->setFixedHeight(mp_Toolkit->Progress_Bar()->height());
+    mp_StopButton->setEnabled(false);
     statusBar()->addPermanentWidget(mp_StopButton);
     connect(mp_StopButton, &QPushButton::clicked, this, [this] { m_StopRequested = true; });
     Set_Panel_Properties();
@@ -154,7 +158,7 @@ void MainWindow::Generate()
     // The run blocks this thread between its stages: the cursor says so, the status strip
     // shows each stage, and the Stop button is polled between them.
     m_StopRequested = false;
-    mp_StopButton->show();
+    mp_StopButton->setEnabled(true);
     Input_Only_For only_stop(mp_StopButton);
     mp_Form->Cancel_Requested = [this] {
         QApplication::processEvents();
@@ -164,7 +168,7 @@ void MainWindow::Generate()
     Run(&Form1::ToolBarExecuBtn_Click);
     QApplication::restoreOverrideCursor();
     mp_Form->Cancel_Requested = nullptr;
-    mp_StopButton->hide();
+    mp_StopButton->setEnabled(false);
 }
 
 void MainWindow::Open_At_Start(const std::string& path)

@@ -203,13 +203,15 @@ TEST_F(Picture_Window_Test, AStoppedRunLeavesThePreviousPicture)
     QObject::connect(window->Toolkit().Progress_Bar(), &QProgressBar::valueChanged, &scope,
                      [&](int value) {
                          if (value > 0 && value < 100 && !stop_was_shown) {
-                             stop_was_shown = stop->isVisible();
+                             stop_was_shown = stop->isVisible() && stop->isEnabled();
                              stop->click();
                          }
                      });
+    const QSize view = window->Panel()->size();
     Trigger("ZarvicImage");
     EXPECT_TRUE(stop_was_shown);
-    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(window->Panel()->size(), view);
     EXPECT_TRUE(Form().Last_Run_Cancelled());
     EXPECT_FALSE(Form().Last_Run_Succeeded());
     EXPECT_TRUE(Same_Pixels(Form().Picture(), previous));
