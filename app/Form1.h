@@ -13,6 +13,7 @@
 #include <opencv2/core.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ public:
     void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path);
     bool Read_ZarvicImage(const QVCIOProp* options, const std::string& path);
     void Create_Textures(const std::vector<std::string>& paths);
-    // The "open model" command: the image read options, then Read_ZarvicImage.
-    bool Open_Zarvic_Image(const std::string& path);
+    // The "open model" command: the image read options, then Read_ZarvicImage. `adjust` may
+    // change the read options first (the command line's IOProp settings); its false stops.
+    bool Open_Zarvic_Image(const std::string& path,
+                           const std::function<bool(QVCIOProp&)>& adjust = {});
     void MenuOpnZI_Click();
 
     // Scene rendering: the main view's paint handler and the three drawings.
@@ -133,6 +136,8 @@ public:
     QVIToolkit* Toolkit() const { return m_Toolkit; }
 
 private:
+    // A camera file beside the model: read when it parses, a warning line when it does not.
+    bool Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
     void Show_Message(const std::string& text) const;
     bool Trace_Image(const cv::Mat& image, const std::filesystem::path& target,
                      std::string& error);

@@ -116,7 +116,7 @@ bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)
     info.box_min = mesh.get_AABB().MinPoint();
     info.box_max = mesh.get_AABB().MaxPoint();
     info.centroid = mesh.Centroid();
-    info.file_normals = option.has_Flag(OpenMesh::IO::Options::VertexNormal);
+    info.file_normals = option.has_Flag(QVMesh::QVCIOOption::IO_File_Normals);
     return true;
 }
 

@@ -11,6 +11,7 @@ public:
         IO_AABB = 0x1000,      // build the bounding box, enlarged by 1 %, after loading
         IO_Centerize = 0x2000, // move the vertex centroid to the origin
         IO_VBO = 0x4000,       // create the vertex buffer after loading
+        IO_File_Normals = 0x8000, // reported by a read: the file carried vertex normals
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.
