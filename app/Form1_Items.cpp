@@ -3,6 +3,7 @@
 
 #include "mesh/QVCIOOption.h"
 #include "mesh/QVCMeshReader.h"
+#include "mesh/QVCMeshSimplifier.h"
 #include "mesh/QVCRenderInfo.h"
 #include "mesh/QVCTriStripKernel.h"
 #include "utils/QVCTimer.h"
@@ -99,6 +100,10 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
     if (options->Centerize())
         flags |= QVMesh::QVCIOOption::IO_Centerize;
     QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
+    // No more faces than the view can show (see QVCMeshSimplifier).
+    if (m_OGLPanel)
+        io_option.set_Max_Faces(QVMesh::QVCMeshSimplifier::Face_Budget(m_OGLPanel->Width(),
+                                                                       m_OGLPanel->Height()));
     if (!mesh->Read_Mesh(path, io_option))
         return nullptr;
     if (options->Gravity())

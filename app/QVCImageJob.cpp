@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace ZarvicImage {
 
@@ -38,10 +39,12 @@ bool Is_Vector_Output(const std::string& ext)
 
 bool Is_Raster_Output(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
 
+// A regular file this process may read; checked without opening it, so that a device or a
+// pipe given by mistake is never opened.
 bool Readable(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
 }
 
 // The read options are settled before the model is read; everything else after it.
@@ -99,6 +102,14 @@ bool Check_Settings(const std::vector<std::string>& settings, std::string& error
 {
     QVCPropertyTree tree;
     return tree.Paths().Apply(settings, error);
+}
+
+// Why the model cannot be read; the reader's reasons name the file ("m.obj:4: reason").
+std::string Model_Problem(const std::string& model, const std::string& error)
+{
+    if (error.rfind(model + ":", 0) == 0)
+        return "cannot read model " + error;
+    return "cannot read model '" + model + "'" + (error.empty() ? "" : ": " + error);
 }
 
 // A camera file beside the model, when there is one.
@@ -183,8 +194,7 @@ Result QVCImageJob::Run(const Options& o)
     if (!error.empty())
         return Fail(BAD_INPUT, error);
     if (!opened || !form.AppItem() || !form.AppItem()->CurMeshItem())
-        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'" +
-                                   (io->Last_Error().empty() ? "" : ": " + io->Last_Error()));
+        return Fail(BAD_INPUT, Model_Problem(o.Model, io->Last_Error()));
     if (!o.View_File.empty() && !panel.Read_Modelview(o.View_File, &error))
         return Fail(BAD_INPUT, "camera file '" + o.View_File + "': " + error);
     if (!o.Light_File.empty() && !light.Read_Modelview(o.Light_File, &error))

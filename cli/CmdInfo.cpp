@@ -192,6 +192,9 @@ int Run_Info(const Args& args)
     Mesh_Info info;
     if (problem.empty() && !Read_Info(path, info, problem) && problem.empty())
         problem = "unreadable mesh";
+    // The reader's reasons name the file themselves ("m.obj:4: reason").
+    if (!problem.empty() && problem.rfind(path + ":", 0) == 0)
+        return Usage_Error("info: cannot read " + problem);
     if (!problem.empty())
         return Usage_Error("info: cannot read '" + path + "': " + problem);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace QVMesh {
 
 // Options of one mesh read or write. The low bits are OpenMesh's reader/writer options (a
@@ -28,9 +30,14 @@ public:
     float get_ScaleFactor() const { return m_ScaleFactor; }
     void set_ScaleFactor(float scale_factor) { m_ScaleFactor = scale_factor; }
 
+    // A mesh with more faces is simplified to this many right after reading; 0: no limit.
+    std::size_t get_Max_Faces() const { return m_MaxFaces; }
+    void set_Max_Faces(std::size_t faces) { m_MaxFaces = faces; }
+
 private:
     int m_Flags;
     float m_ScaleFactor; // largest box side after loading; |value| <= 1e-6 means no scaling
+    std::size_t m_MaxFaces = 0;
 };
 
 } // namespace QVMesh
