@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -191,11 +192,58 @@ private:
     std::unordered_map<OpenMesh::Vec3d, int, Key_Hash> m_Index;
 };
 
+std::uint32_t Little_32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int k = 3; k >= 0; --k)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return value;
+}
+
+// The binary container's own lengths, checked before assimp sizes any buffer by them: the
+// header's length is the file's, and every chunk lies inside the file.
+bool Check_Glb(const std::string& bytes, std::string& why)
+{
+    if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0) {
+        why = "not a binary glTF file";
+        return false;
+    }
+    if (Little_32(bytes, 4) != 2) {
+        why = "binary glTF version " + std::to_string(Little_32(bytes, 4)) + " (2 is read)";
+        return false;
+    }
+    if (Little_32(bytes, 8) != bytes.size()) {
+        why = "the header gives a length of " + std::to_string(Little_32(bytes, 8)) +
+              " bytes, the file has " + std::to_string(bytes.size());
+        return false;
+    }
+    for (std::size_t at = 12; at < bytes.size();) {
+        if (bytes.size() - at < 8) {
+            why = "byte " + std::to_string(at) + ": a chunk header is cut short";
+            return false;
+        }
+        const std::uint64_t length = Little_32(bytes, at);
+        if (length > bytes.size() - at - 8) {
+            why = "byte " + std::to_string(at) + ": a chunk of " + std::to_string(length) +
+                  " bytes runs past the end of the file";
+            return false;
+        }
+        at += 8 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 } // namespace
 
 bool Read_Gltf(const std::string& bytes, const std::string& name, const std::string& folder,
                QVCMeshData& data, std::string& error)
 {
+    std::string why;
+    const std::string ext = fs::path(name).extension().string();
+    if ((ext == ".glb" || ext == ".GLB") && !Check_Glb(bytes, why)) {
+        error = name + ": " + why;
+        return false;
+    }
     Assimp::Importer importer;
     Assimp::BaseImporter* gltf = Gltf2_Importer(importer);
     if (!gltf) {
@@ -219,7 +267,6 @@ bool Read_Gltf(const std::string& bytes, const std::string& name, const std::str
         return false;
     }
     Scene_Collector collector(*scene, data);
-    std::string why;
     if (!collector.Node(scene->mRootNode, aiMatrix4x4(), 0, why)) {
         error = name + ": " + why;
         return false;

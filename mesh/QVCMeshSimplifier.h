@@ -19,8 +19,8 @@ public:
     static constexpr std::size_t kLeastFaces = 20000;
     static std::size_t Face_Budget(int width, int height);
 
-    // Collapses edges until the mesh has at most max_faces faces (or no collapse is left).
-    // Returns true when the mesh changed; `note` then says from what to what.
+    // Clusters the mesh until it has at most max_faces faces. Returns true when the mesh
+    // changed; `note` then says from what to what.
     static bool Simplify(QVCMesh& mesh, std::size_t max_faces, std::string& note);
 };
 

@@ -6,6 +6,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -163,7 +164,11 @@ TEST(InputFaults, DenseMeshIsSimplifiedForTheViewAndMakesAFullPicture)
                                        Quoted(dir / "out.png") + " --size 200x150");
     ASSERT_EQ(r.status, 0) << r.err;
     // The note is the only line: no stage reports a failure.
-    EXPECT_TRUE(Contains(r.err, "faces simplified to 20000 for the view"));
+    const std::string::size_type at = r.err.find("faces simplified to ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const long faces = std::atol(r.err.c_str() + at + 20);
+    EXPECT_LE(faces, 20000); // the budget of a 200 x 150 view
+    EXPECT_GT(faces, 12000);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(image.empty());
