@@ -93,6 +93,8 @@ std::string One_Line(std::string text)
 // Runs the reader in a child; what happened, in a few words.
 std::string Outcome(const Reader& reader, const std::string& path)
 {
+    std::cout.flush(); // the child must not write the parent's buffered lines again
+    std::fflush(nullptr);
     int fds[2];
     if (::pipe(fds) != 0)
         return "pipe failed";

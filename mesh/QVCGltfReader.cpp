@@ -244,7 +244,9 @@ bool Read_Gltf(const std::string& bytes, const std::string& name, const std::str
         error = name + ": " + why;
         return false;
     }
-    Assimp::Importer importer;
+    // Setting up an importer registers every format assimp knows, which costs more than
+    // reading a small model: one per thread is kept.
+    static thread_local Assimp::Importer importer;
     Assimp::BaseImporter* gltf = Gltf2_Importer(importer);
     if (!gltf) {
         error = name + ": this build has no glTF 2 reader";
