@@ -97,6 +97,10 @@ public:
     // Grey vertex colours spanning black (lowest value of f) to white (highest).
     template <class Functor>
     void Convert_To_Gradient(Functor f);
+    // Vertex greys 255 x f(mesh, v), f in [0, 1] (clamped); unlike Convert_To_Gradient the
+    // values are not stretched over the mesh's range, so a grey means the same on any mesh.
+    template <class Functor>
+    void Convert_To_Grey(Functor f);
 
     // dst = m applied to src as points (translation included), or dst = src + t. Properties
     // are vertex properties of OpenMesh::Vec3d, given by name or handle; dst may be src.
@@ -160,6 +164,22 @@ void QVCAppMesh::Convert_To_Gradient(Functor f)
     for (VertexHandle v : vertices()) {
         const unsigned int g = static_cast<unsigned int>((f(*this, v) - lo) / range * 255.0) & 255u;
         const unsigned char grey = static_cast<unsigned char>(g);
+        property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
+    }
+    if (has_VBO())
+        Update_VBO(VBO_COLORS);
+}
+
+template <class Functor>
+void QVCAppMesh::Convert_To_Grey(Functor f)
+{
+    if (!has_vertex_colors())
+        return;
+    const VColor_Handle colors =
+        get_VColor_Prop().is_valid() ? get_VColor_Prop() : vertex_colors_pph();
+    for (VertexHandle v : vertices()) {
+        const double value = std::clamp(f(*this, v), 0.0, 1.0);
+        const auto grey = static_cast<unsigned char>(std::lround(value * 255.0));
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
     }
     if (has_VBO())

@@ -47,12 +47,14 @@ public:
                            const std::function<bool(QVCIOProp&)>& adjust = {});
     void MenuOpnZI_Click();
 
-    // Scene rendering: the main view's paint handler and the three drawings.
+    // Scene rendering: the main view's paint handler and the four drawings.
     void OGLPanel_Paint();
     void Render_AppItem(QVCAppItem* app_item);
     void Render_Zarvic(QVCAppItem* app_item);
     void Render_Scene(QVCAppItem* app_item);
-    // One of the three drawings above.
+    // The object in one grey, Lambert-lit per pixel by the shading light (see QVCShadedRender).
+    void Render_Shaded(QVCAppItem* app_item);
+    // One of the four drawings above.
     void Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode);
     void OGLLightTrack_Load();
     void OGLLightTrack_Paint();
@@ -66,10 +68,13 @@ public:
     // Output: the view drawn on white with the captured camera, upright, blue-green-red.
     bool Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::Mat& image);
     // Zarvic and Develop pictures are traced by potrace into the target (EPS, or SVG/PDF by
-    // extension); a Scene picture is written as a BMP beside the target name.
-    bool Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode);
+    // extension); a Scene or Shaded picture is written as a BMP beside the target name.
+    // The drawn raster is also left in *rendered when asked for.
+    bool Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
+                    cv::Mat* rendered = nullptr);
     // The raster of the view in the format of the extension (.png, .bmp).
-    bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode);
+    bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
+                     cv::Mat* rendered = nullptr);
     void ZarvicImg_Save(QVCAppItem* app_item);
     // Chooses where recorded video frames go and switches recording on; the frames are written
     // while the video plays.

@@ -127,18 +127,21 @@ bool Form1::Render_For_Output(QVCAppItem* app_item, QVEnumZarvicMode mode, cv::M
     return true;
 }
 
-bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode)
+bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
+                       cv::Mat* rendered)
 {
     if (!app_item)
         return false;
     cv::Mat image;
     if (!Render_For_Output(app_item, mode, image))
         return false;
+    if (rendered)
+        *rendered = image;
 
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string error;
-    if (mode == QVEnumZarvicMode::Scene) {
+    if (mode == QVEnumZarvicMode::Scene || mode == QVEnumZarvicMode::Shaded) {
         // The scene picture is the product: a BMP beside the chosen name.
         if (!Write_Encoded((dir / target.stem()).string() + ".bmp", image, ".bmp", error)) {
             Show_Message("Form1::Save_Image: " + error);
@@ -170,13 +173,16 @@ bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::strin
     return ok;
 }
 
-bool Form1::Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode)
+bool Form1::Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
+                        cv::Mat* rendered)
 {
     if (!app_item)
         return false;
     cv::Mat image;
     if (!Render_For_Output(app_item, mode, image))
         return false;
+    if (rendered)
+        *rendered = image;
     std::string ext = fs::path(path).extension().string();
     std::string error;
     if (!Write_Encoded(path, image, ext.empty() ? ".png" : ext, error)) {

@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 
 #include "analysis/QVCShadeInput.h"
+#include "app/QVCShadedRender.h"
 #include "utils/QVCOGLProjector.h"
 
 #include <GL/glew.h>
@@ -75,6 +76,9 @@ void Form1::Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode)
     case QVEnumZarvicMode::Scene:
         Render_Scene(app_item);
         break;
+    case QVEnumZarvicMode::Shaded:
+        Render_Shaded(app_item);
+        break;
     }
 }
 
@@ -108,6 +112,20 @@ void Form1::Render_Scene(QVCAppItem* app_item)
     for (QVCMeshItem* item : app_item->Subjects())
         if (item->Mesh())
             Prepare_And_Render_Mesh(*item);
+}
+
+void Form1::Render_Shaded(QVCAppItem* app_item)
+{
+    if (!app_item)
+        return;
+    for (QVCMeshItem* item : app_item->Subjects()) {
+        if (!item->Mesh())
+            continue;
+        // The light the per-vertex shading uses, in the mesh's own coordinates.
+        const QVCShadeInput shade =
+            Make_Shade_Input(item->MeshParam().Sample().Importance().Shading());
+        QVCShadedRender::Render(*item->Mesh(), shade.Light_Vec);
+    }
 }
 
 void Form1::Render_Zarvic(QVCAppItem* app_item)

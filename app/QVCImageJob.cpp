@@ -142,8 +142,9 @@ Result QVCImageJob::Check(const Options& o)
     if (!Is_Vector_Output(ext) && !Is_Raster_Output(ext))
         return Fail(BAD_INPUT, "output '" + o.Output +
                                    "': use .eps, .svg or .pdf (traced) or .png or .bmp (raster)");
-    if (o.Mode == QVEnumZarvicMode::Scene && Is_Vector_Output(ext))
-        return Fail(BAD_INPUT, "scene pictures are raster pictures: use .png or .bmp");
+    if ((o.Mode == QVEnumZarvicMode::Scene || o.Mode == QVEnumZarvicMode::Shaded) &&
+        Is_Vector_Output(ext))
+        return Fail(BAD_INPUT, "scene and shaded pictures are raster pictures: use .png or .bmp");
     if (!o.Mask_File.empty() && fs::path(o.Mask_File).extension().string() != ".png")
         return Fail(BAD_INPUT, "mask '" + o.Mask_File + "': the mask is a .png file");
     if (!QVMesh::QVCMeshReader::Is_Model_File(o.Model)) {
@@ -207,7 +208,7 @@ Result QVCImageJob::Run(const Options& o)
 
     QVCAppItem* app = form.AppItem();
     Result result;
-    if (o.Mode != QVEnumZarvicMode::Scene) {
+    if (o.Mode != QVEnumZarvicMode::Scene && o.Mode != QVEnumZarvicMode::Shaded) {
         form.ToolBarExecuBtn_Click();
         if (!form.Last_Run_Succeeded())
             return Fail(FAILED, "the zarvic image could not be made (see the lines above)");
@@ -222,12 +223,22 @@ Result QVCImageJob::Run(const Options& o)
         result.Seconds[label] = timer->Elapsed(label) * 0.001;
 
     const std::string ext = fs::path(o.Output).extension().string();
-    const bool saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode)
-                                             : form.Save_Image(app, o.Output, o.Mode);
+    cv::Mat picture;
+    const bool saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode, &picture)
+                                             : form.Save_Image(app, o.Output, o.Mode, &picture);
     if (!saved)
         return Fail(FAILED, "cannot write '" + o.Output + "'");
     if (!o.Mask_File.empty() && !form.Save_Object_Mask(app, o.Mask_File))
         return Fail(FAILED, "cannot write mask '" + o.Mask_File + "'");
+    if (o.Report) {
+        cv::Mat mask, scene;
+        if (!form.Render_Object_Mask(app, mask) ||
+            !form.Render_For_Output(app, QVEnumZarvicMode::Shaded, scene))
+            return Fail(FAILED, "cannot draw the mask and the shaded view for the report");
+        if (!QVCEmergenceReport::Compute(picture, mask, scene, result.Report, error))
+            return Fail(FAILED, error);
+        result.Has_Report = true;
+    }
     return result;
 }
 

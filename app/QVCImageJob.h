@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/QVCEmergenceReport.h"
 #include "param/QVEnums.h"
 
 #include <map>
@@ -27,6 +28,9 @@ public:
         unsigned int Seed = 1024;
         std::string Mask_File;           // the object's ground-truth mask, PNG
         bool Show_Timing = false;
+        // Also measure the picture against the object's mask and the shaded render of the
+        // same view (QVCEmergenceReport).
+        bool Report = false;
     };
 
     enum Status { DONE = 0, FAILED = 1, BAD_INPUT = 2 };
@@ -36,6 +40,8 @@ public:
         std::string Message;                     // why, when not DONE
         std::size_t Decals = 0;
         std::map<std::string, double> Seconds;   // timer labels of the run
+        bool Has_Report = false;
+        QVCEmergenceReport::Figures Report;
     };
 
     // Checks what can be checked before any work (formats, files, settings); BAD_INPUT with a

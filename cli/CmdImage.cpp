@@ -4,6 +4,7 @@
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace ZarvicCli {
@@ -12,6 +13,14 @@ namespace {
 using ZarvicImage::QVCImageJob;
 using ZarvicImage::QVEnumDifficulty;
 using ZarvicImage::QVEnumZarvicMode;
+
+const char* Usage()
+{
+    return "image MODEL -o OUT [--view F] [--light F] [--size WxH] [--difficulty easy|medium|hard]\n"
+           "        [--mode zarvic|develop|scene|shaded] [--set PATH=VALUE]... [--seed N]\n"
+           "        [--mask FILE.png] [--report] [--time] [--json]\n"
+           "        one zarvic picture (.eps .svg .pdf traced, .png .bmp raster)";
+}
 
 bool Parse_Difficulty(const std::string& text, QVCImageJob::Options& o)
 {
@@ -34,13 +43,14 @@ bool Parse_Mode(const std::string& text, QVCImageJob::Options& o)
     static const std::pair<const char*, QVEnumZarvicMode> names[] = {
         {"zarvic", QVEnumZarvicMode::Zarvic},
         {"develop", QVEnumZarvicMode::Develop},
-        {"scene", QVEnumZarvicMode::Scene}};
+        {"scene", QVEnumZarvicMode::Scene},
+        {"shaded", QVEnumZarvicMode::Shaded}};
     for (const auto& [name, value] : names)
         if (text == name) {
             o.Mode = value;
             return true;
         }
-    Usage_Error("--mode expects zarvic, develop or scene, got '" + text + "'");
+    Usage_Error("--mode expects zarvic, develop, scene or shaded, got '" + text + "'");
     return false;
 }
 
@@ -73,6 +83,51 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCImageJ
     return true;
 }
 
+void Json_Report(ZarvicImage::JsonWriter& json, const ZarvicImage::QVCEmergenceReport::Figures& f)
+{
+    json.Key("report").Begin_Object()
+        .Field("ink_inside", f.Ink_Inside)
+        .Field("ink_around", f.Ink_Around)
+        .Field("density_ratio", f.Density_Ratio)
+        .Field("window", f.Window)
+        .Field("windows_inside", f.Windows_Inside)
+        .Field("windows_around", f.Windows_Around)
+        .Key("auc").Begin_Object()
+        .Field("ink_share", f.Auc_Ink_Share)
+        .Field("blob_count", f.Auc_Blob_Count)
+        .Field("blob_area", f.Auc_Blob_Area)
+        .End_Object()
+        .Field("auc_best", f.Auc_Best)
+        .Field("shading_r", f.Shading_R)
+        .Field("outline_covered", f.Outline_Covered)
+        .End_Object();
+}
+
+// One "name: value" line per figure; "none" for a figure that could not be computed.
+void Print_Report(const ZarvicImage::QVCEmergenceReport::Figures& f)
+{
+    auto line = [](const char* name, double value) {
+        std::cout << name << ": ";
+        if (std::isnan(value))
+            std::cout << "none";
+        else
+            std::cout << value;
+        std::cout << "\n";
+    };
+    line("ink_inside", f.Ink_Inside);
+    line("ink_around", f.Ink_Around);
+    line("density_ratio", f.Density_Ratio);
+    line("window", f.Window);
+    line("windows_inside", f.Windows_Inside);
+    line("windows_around", f.Windows_Around);
+    line("auc_ink_share", f.Auc_Ink_Share);
+    line("auc_blob_count", f.Auc_Blob_Count);
+    line("auc_blob_area", f.Auc_Blob_Area);
+    line("auc_best", f.Auc_Best);
+    line("shading_r", f.Shading_R);
+    line("outline_covered", f.Outline_Covered);
+}
+
 void Print_Json(const QVCImageJob::Options& o, const QVCImageJob::Result& r)
 {
     ZarvicImage::JsonWriter json(std::cout);
@@ -87,7 +142,10 @@ void Print_Json(const QVCImageJob::Options& o, const QVCImageJob::Result& r)
     json.Key("seconds").Begin_Object();
     for (const auto& [label, seconds] : r.Seconds)
         json.Field(label, seconds);
-    json.End_Object().End_Object();
+    json.End_Object();
+    if (r.Has_Report)
+        Json_Report(json, r.Report);
+    json.End_Object();
     std::cout << "\n";
 }
 
@@ -102,6 +160,11 @@ int Run_Image(const Args& args)
             json = true;
         } else if (option == "--time") {
             o.Show_Timing = true;
+        } else if (option == "--report") {
+            o.Report = true;
+        } else if (option == "--help" || option == "-h") {
+            std::cout << "usage: zarvic " << Usage() << "\n";
+            return EXIT_DONE;
         } else if (option == "-o" || option == "--view" || option == "--light" ||
                    option == "--mask" || option == "--set" || option == "--size" ||
                    option == "--difficulty" || option == "--mode" || option == "--seed") {
@@ -126,15 +189,12 @@ int Run_Image(const Args& args)
     }
     if (json)
         Print_Json(o, r);
+    else if (r.Has_Report)
+        Print_Report(r.Report);
     return EXIT_DONE;
 }
 
-const Command_Registration registration{
-    {"image",
-     "image MODEL -o OUT [--view F] [--light F] [--size WxH] [--difficulty easy|medium|hard]\n"
-     "        [--mode zarvic|develop|scene] [--set PATH=VALUE]... [--seed N] [--mask FILE.png]\n"
-     "        [--time] [--json]   one zarvic picture (.eps .svg .pdf traced, .png .bmp raster)",
-     Run_Image}};
+const Command_Registration registration{{"image", Usage(), Run_Image}};
 
 } // namespace
 } // namespace ZarvicCli

@@ -45,6 +45,10 @@ public:
     std::vector<OpenMesh::Vec2d>& TexCoordArray() { return m_TexCoordArray; }
     bool& Visible() { return m_Visible; }
     bool& Boundary() { return m_Boundary; }
+    // A view-sized splat: Radius is the radius of its texture circle around Point3D, a point
+    // of the surface near the centre vertex, and the patch reaches past that circle. Otherwise
+    // the texture is stretched over the patch of vertices within Radius of the centre vertex.
+    bool& View_Sized() { return m_ViewSized; }
 
 private:
     OpenMesh::Vec3d m_Point2D{0, 0, 0}; // window x, y and depth of the centre
@@ -63,6 +67,7 @@ private:
     std::vector<OpenMesh::Vec2d> m_TexCoordArray;
     bool m_Visible = true;
     bool m_Boundary = false;
+    bool m_ViewSized = false;
 };
 
 } // namespace ZarvicImage

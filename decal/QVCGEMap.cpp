@@ -6,6 +6,8 @@
 #include "utils/QVCOGLProjector.h"
 #include "utils/Throw_Debug_Msg.h"
 
+#include <opencv2/core.hpp>
+
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
@@ -38,15 +40,33 @@ class gemap_trick_visitor : public boost::default_dijkstra_visitor {
 public:
     gemap_trick_visitor(QVCAppMesh& mesh, QVCDecal& decal, const std::vector<unsigned int>& pred,
                         const std::vector<double>& dist, Graph_Index_Map index,
-                        std::vector<int>& removal)
+                        std::vector<int>& removal, double reach)
         : m_Mesh(&mesh), m_Decal(&decal), m_VertexMap(&decal.VertexIndices()), m_Pred(&pred),
-          m_Dist(&dist), m_Index(index), m_Removal(&removal), m_Centre(decal.VertexIdx())
+          m_Dist(&dist), m_Index(index), m_Removal(&removal), m_Centre(decal.VertexIdx()),
+          m_Reach(reach)
     {
         const QVCAppMesh::VertexHandle c = mesh.vertex_handle(m_Centre);
         m_N0 = To_Vec3d(mesh.property(mesh.get_VNormal_Prop(), c));
         const QVCAppMesh::QVCCurv& frame = mesh.property(mesh.get_VCurv_Prop(), c);
         m_E1 = To_Vec3d(frame.Vect1());
         m_E2 = To_Vec3d(frame.Vect2());
+        if (decal.View_Sized())
+            Orthonormal_Frame(m_N0, m_E1, m_E2);
+    }
+
+    // A right-handed orthonormal frame in the plane with normal n, e1 as close to the given
+    // e1 as the plane allows. Curvature directions can be nearly parallel or off the plane on
+    // noisy meshes, which would flatten the splat into stripes.
+    static void Orthonormal_Frame(const QVUtils::Vec3d& n, QVUtils::Vec3d& e1, QVUtils::Vec3d& e2)
+    {
+        QVUtils::Vec3d t = e1 - n * n.Dot(e1);
+        if (t.Length() < 1e-6) {
+            const QVUtils::Vec3d axis = std::abs(n.x) < 0.9 ? QVUtils::Vec3d(1.0, 0.0, 0.0)
+                                                              : QVUtils::Vec3d(0.0, 1.0, 0.0);
+            t = axis - n * n.Dot(axis);
+        }
+        e1 = t.Normalized();
+        e2 = n.Cross(e1).Normalized();
     }
 
     void finish_vertex(Graph_Vertex u, const Patch_Graph&) const
@@ -58,7 +78,7 @@ public:
             params[i] = OpenMesh::Vec2d(0.0, 0.0);
             return;
         }
-        if ((*m_Dist)[i] > m_Decal->Radius()) {
+        if ((*m_Dist)[i] > m_Reach) {
             m_Removal->push_back(g_u);
             return;
         }
@@ -115,6 +135,7 @@ private:
     Graph_Index_Map m_Index;
     std::vector<int>* m_Removal;
     int m_Centre;
+    double m_Reach; // vertices farther along edges leave the patch
     QVUtils::Vec3d m_N0, m_E1, m_E2;
 };
 
@@ -136,7 +157,10 @@ public:
         if (c < 0 || c >= static_cast<int>(m_Mesh.n_vertices()))
             return; // no such vertex: the decal keeps an empty patch and is never drawn
         Grow_Region(decal);
-        Unfold(decal);
+        if (decal.View_Sized())
+            Project_Onto_Tangent_Plane(decal);
+        else
+            Unfold(decal);
         Remove_Far_Vertices(decal);
         Fill_Vertices_And_Rectangle(decal);
         Fill_Texture_Coordinates(decal);
@@ -158,7 +182,7 @@ private:
     {
         const int c = decal.VertexIdx();
         const OpenMesh::Vec3d p0 = Point(c);
-        const double radius = decal.Radius();
+        const double radius = Growth_Radius(decal);
         std::vector<int>& patch = decal.VertexIndices();
         m_Edges.clear();
         m_Weights.clear();
@@ -178,6 +202,8 @@ private:
                         m_Stack.push_back(w);
                         m_VFlags[w] = kQueued;
                         Record_Edge(v, w, pv);
+                    } else if (decal.View_Sized()) {
+                        Add_Leaf(w, patch);
                     } else {
                         m_VFlags[w] = kOutside;
                         m_TouchedVertices.push_back(w);
@@ -188,6 +214,35 @@ private:
             }
             Sort_Faces_Around(v, decal.FaceIndices());
         }
+    }
+
+    // A view-sized splat may be smaller than a triangle and sit off its centre vertex: its
+    // patch reaches an average edge past the texture circle, so the faces under the whole
+    // circle are drawn.
+    double Growth_Radius(QVCDecal& decal) const
+    {
+        if (!decal.View_Sized())
+            return decal.Radius();
+        const double offset = (decal.Point3D() - Point(decal.VertexIdx())).norm();
+        return decal.Radius() + offset + m_Mesh.Avg_Edge();
+    }
+
+    // Edge paths are longer than straight lines; a view-sized patch keeps what its Euclidean
+    // growth reached unless the path is much longer (the far side of a thin part).
+    double Reach(QVCDecal& decal) const
+    {
+        return decal.View_Sized() ? 1.6 * Growth_Radius(decal) : decal.Radius();
+    }
+
+    // A vertex just beyond the radius joins the patch without growing it further, so every
+    // face around a vertex inside is drawn whole: long thin faces would otherwise leave
+    // stripes of the splat undrawn.
+    void Add_Leaf(int w, std::vector<int>& patch)
+    {
+        m_Position[w] = static_cast<int>(patch.size());
+        patch.push_back(w);
+        m_TouchedVertices.push_back(w);
+        m_VFlags[w] = kTaken;
     }
 
     void Record_Edge(int v, int w, const OpenMesh::Vec3d& pv)
@@ -229,12 +284,77 @@ private:
         m_Removal.clear();
         const Graph_Index_Map index = get(boost::vertex_index, graph);
         const double inf = std::numeric_limits<double>::max();
-        gemap_trick_visitor visitor(m_Mesh, decal, m_Pred, m_Dist, index, m_Removal);
+        gemap_trick_visitor visitor(m_Mesh, decal, m_Pred, m_Dist, index, m_Removal,
+                                    Reach(decal));
         boost::dijkstra_shortest_paths(
             graph, Graph_Vertex(0), boost::make_iterator_property_map(m_Pred.begin(), index),
             boost::make_iterator_property_map(m_Dist.begin(), index),
             get(boost::edge_weight, graph), index, std::less<double>(),
             boost::closed_plus<double>(inf), inf, 0.0, visitor);
+    }
+
+    // A view-sized splat spans a few triangles at most: its patch is laid flat by projecting
+    // it onto the plane that fits the surface around Point3D. The plane comes from the
+    // positions, not the vertex normals, which on meshes with flipped or folded faces can
+    // stand across the surface and squash the splat into a stripe. Vertices far off the
+    // plane (the other side of a thin part) leave the patch.
+    void Project_Onto_Tangent_Plane(QVCDecal& decal)
+    {
+        const std::vector<int>& patch = decal.VertexIndices();
+        const OpenMesh::Vec3d q = decal.Point3D();
+        const QVUtils::Vec3d n = Fitted_Normal(decal);
+        QVCAppMesh::QVCCurv& frame = m_Mesh.property(m_Mesh.get_VCurv_Prop(),
+                                                     m_Mesh.vertex_handle(decal.VertexIdx()));
+        QVUtils::Vec3d e1 = To_Vec3d(frame.Vect1()), e2;
+        gemap_trick_visitor::Orthonormal_Frame(n, e1, e2);
+        const double thickness = 0.5 * Growth_Radius(decal);
+        std::vector<OpenMesh::Vec2d>& params = decal.ParameterArray();
+        params.resize(patch.size());
+        m_Removal.clear();
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            const QVUtils::Vec3d d = To_Vec3d(Point(patch[i]) - q);
+            params[i] = OpenMesh::Vec2d(d.Dot(e1), d.Dot(e2));
+            if (i > 0 && std::abs(d.Dot(n)) > thickness)
+                m_Removal.push_back(patch[i]);
+        }
+    }
+
+    // The normal of the plane fitted to the patch vertices near Point3D (least squares), on
+    // the side of the centre vertex's normal.
+    QVUtils::Vec3d Fitted_Normal(QVCDecal& decal) const
+    {
+        const std::vector<int>& patch = decal.VertexIndices();
+        const OpenMesh::Vec3d q = decal.Point3D();
+        const double reach = decal.Radius() + m_Mesh.Avg_Edge();
+        std::vector<OpenMesh::Vec3d> near;
+        for (int v : patch)
+            if ((Point(v) - q).norm() <= reach)
+                near.push_back(Point(v));
+        const QVUtils::Vec3d vertex_normal =
+            To_Vec3d(m_Mesh.property(m_Mesh.get_VNormal_Prop(), m_Mesh.vertex_handle(decal.VertexIdx())));
+        if (near.size() < 3)
+            return vertex_normal;
+        OpenMesh::Vec3d mean(0.0, 0.0, 0.0);
+        for (const OpenMesh::Vec3d& p : near)
+            mean += p;
+        mean /= static_cast<double>(near.size());
+        cv::Matx33d cov = cv::Matx33d::zeros();
+        for (const OpenMesh::Vec3d& p : near) {
+            const OpenMesh::Vec3d d = p - mean;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    cov(r, c) += d[r] * d[c];
+        }
+        cv::Matx31d values;
+        cv::Matx33d vectors;
+        if (!cv::eigen(cov, values, vectors))
+            return vertex_normal;
+        // Eigenvalues come largest first; the last vector is the plane's normal.
+        QVUtils::Vec3d n(vectors(2, 0), vectors(2, 1), vectors(2, 2));
+        if (n.Length() < 1e-9)
+            return vertex_normal;
+        n.Normalize();
+        return n.Dot(vertex_normal) < 0.0 ? -n : n;
     }
 
     void Remove_Far_Vertices(QVCDecal& decal)
@@ -299,7 +419,8 @@ private:
             decal.Scale() = 1.0;
             return;
         }
-        const double s = std::sqrt(2.0) / (2.0 * g);
+        const bool sized = decal.View_Sized() && decal.Radius() > 0.0;
+        const double s = std::sqrt(2.0) / (2.0 * (sized ? decal.Radius() : g));
         decal.Scale() = s;
         std::vector<OpenMesh::Vec2d>& tex = decal.TexCoordArray();
         tex.resize(params.size());

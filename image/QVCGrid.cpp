@@ -1,5 +1,7 @@
 #include "image/QVCGrid.h"
 
+#include "utils/QVClassic.h"
+
 #include <GL/glew.h>
 
 #include <cmath>
@@ -96,23 +98,34 @@ double QVCGrid::Area() const { return std::fabs(m_Width * m_Height); }
 
 Pnt2d QVCGrid::Diagonal() const { return m_Corners[2] - m_Corners[0]; }
 
+Pnt2d QVCGrid::Turn_Centre() const
+{
+    // The corners name pixels, so the middle of the pixels they span lies half a pixel past
+    // the corners' midpoint. Turning about it keeps quarter turns on the pixel grid; the
+    // classic pipeline turned about the midpoint.
+    const double half = QVUtils::g_Classic ? 0.0 : 0.5;
+    return Pnt2d(m_Center.x + half, m_Center.y + half);
+}
+
 Matrix4d QVCGrid::Display_Transform() const
 {
     const Pnt2d& t = m_XForm.Translation();
-    Matrix4d to = Matrix4d::Translation(Vec3d(m_Center.x + t.x, m_Center.y + t.y, 0.0));
+    const Pnt2d c = Turn_Centre();
+    Matrix4d to = Matrix4d::Translation(Vec3d(c.x + t.x, c.y + t.y, 0.0));
     Matrix4d rotate =
         QVUtils::Quaterniond(Vec3d(0, 0, 1), m_XForm.Angle() * kDegToRad).To_Matrix();
-    Matrix4d back = Matrix4d::Translation(Vec3d(-m_Center.x, -m_Center.y, 0.0));
+    Matrix4d back = Matrix4d::Translation(Vec3d(-c.x, -c.y, 0.0));
     return to * rotate * back;
 }
 
 void QVCGrid::Push_Display_Transform() const
 {
     const Pnt2d& t = m_XForm.Translation();
+    const Pnt2d c = Turn_Centre();
     glPushMatrix();
-    glTranslated(m_Center.x + t.x, m_Center.y + t.y, 0.0);
+    glTranslated(c.x + t.x, c.y + t.y, 0.0);
     glRotated(m_XForm.Angle(), 0.0, 0.0, 1.0);
-    glTranslated(-m_Center.x, -m_Center.y, 0.0);
+    glTranslated(-c.x, -c.y, 0.0);
 }
 
 void QVCGrid::Pop_Display_Transform() { glPopMatrix(); }

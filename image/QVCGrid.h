@@ -54,6 +54,8 @@ public:
     QVUtils::Matrix4d Display_Transform() const;
     // Pushes the model-view matrix and multiplies the display transform onto it; the OpenGL
     // context must be current and the matrix mode MODELVIEW.
+    // The point the display transform turns about.
+    Pnt2d Turn_Centre() const;
     void Push_Display_Transform() const;
     static void Pop_Display_Transform();
 

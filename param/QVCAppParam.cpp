@@ -1,6 +1,7 @@
 #include "param/QVCAppParam.h"
 
 #include "param/QVCClassBuilder.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 
 namespace ZarvicImage {
@@ -12,6 +13,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
         QVCClassBuilder<T>("QVCAppParam", "Application Parameters")
             .Object("StampGrid", &T::StampGrid).In("Stamp Grid")
             .Property("Fix_Rand", &T::Fix_Rand, &T::set_Fix_Rand).In("Others")
+            .Property("Classic", &T::Classic, &T::set_Classic).In("Others")
             .Build();
     return info;
 }
@@ -23,5 +25,9 @@ QVCAppParam::~QVCAppParam() = default;
 bool QVCAppParam::Fix_Rand() const { return QVUtils::g_Fix_Rand; }
 
 void QVCAppParam::set_Fix_Rand(bool value) { QVUtils::g_Fix_Rand = value; }
+
+bool QVCAppParam::Classic() const { return QVUtils::g_Classic; }
+
+void QVCAppParam::set_Classic(bool value) { QVUtils::g_Classic = value; }
 
 } // namespace ZarvicImage

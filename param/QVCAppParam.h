@@ -22,6 +22,9 @@ public:
     // item shows the same value, and a new item keeps what the user chose before.
     bool Fix_Rand() const;
     void set_Fix_Rand(bool value);
+    // A view of QVUtils::g_Classic: true makes pictures the way the first releases did.
+    bool Classic() const;
+    void set_Classic(bool value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

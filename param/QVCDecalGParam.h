@@ -2,6 +2,7 @@
 
 #include "param/QVCBrkParam.h"
 #include "param/QVCDGFilterParam.h"
+#include "param/QVCGapParam.h"
 #include "param/QVCMultiResParam.h"
 #include "param/QVCXFormParam.h"
 
@@ -25,6 +26,8 @@ public:
 
     QVCBrkParam& Breaker() { return *mp_Breaker; }
     const QVCBrkParam& Breaker() const { return *mp_Breaker; }
+    QVCGapParam& Gaps() { return *mp_Gaps; }
+    const QVCGapParam& Gaps() const { return *mp_Gaps; }
     QVCMultiResParam& Multi_Resolution() { return *mp_MultiResolution; }
     const QVCMultiResParam& Multi_Resolution() const { return *mp_MultiResolution; }
     QVCDGFilterParam& Filter() { return *mp_Filter; }
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<QVCMultiResParam> mp_MultiResolution;
     std::unique_ptr<QVCDGFilterParam> mp_Filter;
     std::unique_ptr<QVCXFormParam> mp_Perturb;
+    std::unique_ptr<QVCGapParam> mp_Gaps;
 };
 
 } // namespace ZarvicImage

@@ -12,12 +12,14 @@ const QVCClassInfo& QVCImptSParam::Static_Class_Info()
             .Property("Density", &T::Density, &T::set_Density)
             .Object("Silhouette", &T::Silhouette)
             .Object("Shading", &T::Shading)
+            .Object("View", &T::View)
             .Build();
     return info;
 }
 
 QVCImptSParam::QVCImptSParam()
-    : mp_Silhouette(std::make_unique<QVCSilhoParam>()), mp_Shading(std::make_unique<QVCShadeParam>())
+    : mp_Silhouette(std::make_unique<QVCSilhoParam>()), mp_Shading(std::make_unique<QVCShadeParam>()),
+      mp_View(std::make_unique<QVCViewSplatParam>())
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "param/QVCShadeParam.h"
 #include "param/QVCSilhoParam.h"
+#include "param/QVCViewSplatParam.h"
 
 #include <memory>
 
@@ -24,11 +25,14 @@ public:
     const QVCSilhoParam& Silhouette() const { return *mp_Silhouette; }
     QVCShadeParam& Shading() { return *mp_Shading; }
     const QVCShadeParam& Shading() const { return *mp_Shading; }
+    QVCViewSplatParam& View() { return *mp_View; }
+    const QVCViewSplatParam& View() const { return *mp_View; }
 
 private:
     int m_Density = 100;
     std::unique_ptr<QVCSilhoParam> mp_Silhouette;
     std::unique_ptr<QVCShadeParam> mp_Shading;
+    std::unique_ptr<QVCViewSplatParam> mp_View;
 };
 
 } // namespace ZarvicImage

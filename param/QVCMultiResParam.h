@@ -22,6 +22,10 @@ public:
     // The ratio of the layer being built; the analyzer sets it.
     double Cur_Ratio() const { return m_CurRatio; }
     void set_Cur_Ratio(double value) { m_CurRatio = value; }
+    // Share of a window that must lie on the object for its splats to be copied into the
+    // background (not read by the classic pipeline, which keeps windows by ink share).
+    double Min_Object() const { return m_MinObject; }
+    void set_Min_Object(double value) { m_MinObject = value; }
     QVCXFormParam& Perturb() { return *mp_Perturb; }
     const QVCXFormParam& Perturb() const { return *mp_Perturb; }
 
@@ -29,6 +33,7 @@ private:
     int m_Layer = 3;
     double m_BaseRatio = 0.15;
     double m_CurRatio = 0.1;
+    double m_MinObject = 0.9;
     std::unique_ptr<QVCXFormParam> mp_Perturb;
 };
 

@@ -4,7 +4,8 @@ namespace ZarvicImage {
 
 const QVCEnumInfo& QVCEnumTraits<QVEnumZarvicMode>::Info()
 {
-    static const QVCEnumInfo info("QVEnumZarvicMode", {{0, "Develop"}, {1, "Zarvic"}, {2, "Scene"}});
+    static const QVCEnumInfo info("QVEnumZarvicMode", {{0, "Develop"}, {1, "Zarvic"}, {2, "Scene"},
+                                                          {3, "Shaded"}});
     return info;
 }
 

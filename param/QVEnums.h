@@ -7,7 +7,7 @@ namespace ZarvicImage {
 // The enumerations of the parameter and property objects. Enumerator names are the ones
 // the property grid shows; the values are fixed because files and tests refer to them.
 
-enum class QVEnumZarvicMode : int { Develop = 0, Zarvic = 1, Scene = 2 };
+enum class QVEnumZarvicMode : int { Develop = 0, Zarvic = 1, Scene = 2, Shaded = 3 };
 enum class QVEnumDifficulty : int { Easy = 0, Medium = 1, Hard = 2 };
 enum class QVEnumAppMode : int { Zarvic_Image = 0, Zarvic_Video = 1 };
 enum class QVEnumRenderMode : int { Solid = 0, Wireframe = 1, Point = 2, Add_Wireframe = 3, Add_Point = 4 };

@@ -9,6 +9,7 @@
 #include "sampling/QVCDecalPlacement.h"
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -67,19 +68,6 @@ void Render_Vertex_Colours(QVCAppMesh& mesh)
 
 } // namespace
 
-// What one call shares between its steps.
-struct QVCQuasiSampler::Run {
-    QVCAppMesh& mesh;
-    QVCSampleMask& mask;
-    QVCDecalCntr& decals;
-    QVCDecalParam& decal_param;
-    const cv::Mat& combined;
-    bool shading_depth; // the depth buffer holds the shading drawing
-    double x0, y0;
-    int w, h;
-    double base_radius;
-};
-
 bool QVCQuasiSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr* decals,
                              QVCSampleParam* sample_param, QVCDecalParam* decal_param)
 {
@@ -100,51 +88,65 @@ bool QVCQuasiSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr
         mesh->Request_Vertex_Flags();
 
     QVCImptSParam& param = sample_param->Importance();
-    const int w = static_cast<int>(rect.Width());
-    const int h = static_cast<int>(rect.Height());
-    const cv::Mat shading = Render_Shading(*mesh, rect, param);
-    const cv::Mat band = Make_Band(*mask, param.Silhouette());
-    mask->Silho_Image().Clear();
-    mask->Silho_Image().Matrix(band, true);
-    cv::Mat combined;
-    cv::max(shading, band, combined);
-    const std::vector<unsigned int> importance = Importance_List(combined, param.Density());
-
-    std::vector<OrvekSampler::Point2D> points;
-    {
-        MyQuasiSampler sampler(importance, w, h);
-        points = sampler.getSamplingPoints(kMinSubdivisionLevel);
-    }
-    QVUtils::QVCOGLProjector::InstancePtr()->Init_UnProject();
-
     Run run{*mesh,
             *mask,
             *decals,
             *decal_param,
-            combined,
+            cv::Mat(),
             param.Shading().Enabled(),
             rect.Corners()[0].x,
             rect.Corners()[0].y,
-            w,
-            h,
-            decal_param->Radius_Ratio() * mesh->Avg_Edge()};
+            static_cast<int>(rect.Width()),
+            static_cast<int>(rect.Height()),
+            0.0};
+    const bool sampled = QVUtils::g_Classic ? Sample_Classic(run, param) : Sample_View(run, param);
+    decal_param->set_Number(static_cast<int>(decals->Decals().size()));
+    return sampled;
+}
+
+bool QVCQuasiSampler::Sample_Classic(Run& run, QVCImptSParam& param)
+{
+    const cv::Mat shading = Render_Shading(run.mesh, run.mask.Rectangle(), param);
+    const cv::Mat band = Make_Band(run.mask, param.Silhouette());
+    run.mask.Silho_Image().Clear();
+    run.mask.Silho_Image().Matrix(band, true);
+    cv::max(shading, band, run.combined);
+    const std::vector<unsigned int> importance = Importance_List(run.combined, param.Density());
+
+    std::vector<OrvekSampler::Point2D> points;
+    {
+        MyQuasiSampler sampler(importance, run.w, run.h);
+        points = sampler.getSamplingPoints(kMinSubdivisionLevel);
+    }
+    QVUtils::QVCOGLProjector::InstancePtr()->Init_UnProject();
+    run.base_radius = run.decal_param.Radius_Ratio() * run.mesh.Avg_Edge();
     for (const OrvekSampler::Point2D& p : points)
         Place_Decal(run, p.x, p.y);
 
-    std::vector<unsigned char>& flags = mesh->Vertex_Flags();
-    for (QVCDecal* decal : decals->Decals())
+    std::vector<unsigned char>& flags = run.mesh.Vertex_Flags();
+    for (QVCDecal* decal : run.decals.Decals())
         if (decal->VertexIdx() >= 0 && static_cast<std::size_t>(decal->VertexIdx()) < flags.size())
             flags[decal->VertexIdx()] = 0;
-    decal_param->set_Number(static_cast<int>(decals->Decals().size()));
     return true;
 }
 
 cv::Mat QVCQuasiSampler::Render_Shading(QVCAppMesh& mesh, const QVCGrid& rect,
                                         QVCImptSParam& param)
 {
+    if (param.Shading().Enabled()) {
+        const QVCShadeInput input = Make_Shade_Input(param.Shading());
+        mesh.Request_Shade(&input);
+        mesh.Request_Importance(&input);
+        mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceInv());
+    }
+    return Render_Greys(mesh, rect, param.Shading().Enabled());
+}
+
+cv::Mat QVCQuasiSampler::Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw)
+{
     const int w = static_cast<int>(rect.Width());
     const int h = static_cast<int>(rect.Height());
-    cv::Mat shading = cv::Mat::zeros(h, w, CV_8UC1);
+    cv::Mat greys = cv::Mat::zeros(h, w, CV_8UC1);
 
     Projector_Camera camera;
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -153,22 +155,18 @@ cv::Mat QVCQuasiSampler::Render_Shading(QVCAppMesh& mesh, const QVCGrid& rect,
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (param.Shading().Enabled()) {
-        const QVCShadeInput input = Make_Shade_Input(param.Shading());
-        mesh.Request_Shade(&input);
-        mesh.Request_Importance(&input);
-        mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceInv());
+    if (draw) {
         // Only the nearest surface may leave its grey in the picture.
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         Render_Vertex_Colours(mesh);
         glReadPixels(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),
-                     w, h, GL_RED, GL_UNSIGNED_BYTE, shading.data);
+                     w, h, GL_RED, GL_UNSIGNED_BYTE, greys.data);
     }
     glPopClientAttrib();
     glPopAttrib();
-    return shading;
+    return greys;
 }
 
 cv::Mat QVCQuasiSampler::Make_Band(QVCSampleMask& mask, const QVCSilhoParam& param)

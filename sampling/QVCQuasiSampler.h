@@ -9,14 +9,24 @@
 
 namespace ZarvicImage {
 
+class QVCAppMesh;
+class QVCDecalCntr;
+class QVCDecalParam;
 class QVCGrid;
+class QVCSampleMask;
 class QVCImptSParam;
 class QVCSilhoParam;
+class QVCViewSplatParam;
 
 // The Sample stage of a zarvic image. Builds an importance image over the mask rectangle
-// (the mesh's shading as the camera sees it, raised to full importance in a band inside the
-// silhouette), draws a blue-noise point set following it with the tile sampler, and turns
-// each point into a decal on the nearest mesh vertex under it; a vertex takes one decal.
+// from the mesh's shading as the camera sees it, draws a blue-noise point set following it
+// with the tile sampler, and turns each point into a decal.
+//
+// View-sized splats (the default): importance runs from a floor on the most brightly lit
+// surface to full in shadow, splat radius and spacing are set in pixels of the view, and a
+// decal sits exactly on the sampled surface point. Classic (QVUtils::g_Classic): the stepped
+// shade raised to full importance in a band inside the silhouette, radii from the mesh's
+// edge length, each point snapped to the nearest vertex, one decal per vertex.
 class QVCQuasiSampler : public QVCSampler, public QVUtils::QVCSingleton<QVCQuasiSampler> {
 public:
     bool Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr* decals,
@@ -31,9 +41,38 @@ public:
     // Combined value x density per pixel, row-major; a negative density counts as 0.
     static std::vector<unsigned int> Importance_List(const cv::Mat& combined, int density);
 
+    // The view-sized importance over the mask rectangle: 255 x (floor + (1 - floor) x t) on
+    // the object, t the darkness 1 - max(0, -L.n) (interpolated from the vertices), stretched
+    // when View.Stretch so that the object's 2nd and 98th percentiles span 0..1; 0 off the
+    // object. Leaves the depth of the drawing behind.
+    static cv::Mat Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask& mask,
+                                          QVCImptSParam& param);
+    // Importance list for view-sized splats: a full-importance pixel gets the value at which
+    // the tile sampler spaces points `spacing` pixels apart over a region of `longer_side`.
+    static std::vector<unsigned int> View_Importance_List(const cv::Mat& combined,
+                                                          double spacing, int longer_side);
+
 private:
-    struct Run;
+    // What one call shares between its steps.
+    struct Run {
+        QVCAppMesh& mesh;
+        QVCSampleMask& mask;
+        QVCDecalCntr& decals;
+        QVCDecalParam& decal_param;
+        cv::Mat combined;
+        bool shading_depth; // the depth buffer holds the shading drawing
+        double x0, y0;
+        int w, h;
+        double base_radius; // classic: mesh units; view-sized: pixels
+        double floor = 0.0;      // view-sized: importance of the brightest surface
+        double size_floor = 1.0; // view-sized: radius factor at the floor
+    };
+    // The mesh in its vertex greys (when draw), red channel over the rectangle.
+    static cv::Mat Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw);
     static void Place_Decal(Run& run, double x, double y);
+    static void Place_View_Decal(Run& run, double x, double y);
+    static bool Sample_Classic(Run& run, QVCImptSParam& param);
+    static bool Sample_View(Run& run, QVCImptSParam& param);
     static float Window_Depth(Run& run, double X, double Y);
 };
 

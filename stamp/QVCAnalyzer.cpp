@@ -6,6 +6,7 @@
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCWndGCntr.h"
 #include "stamp/QVCWndGrid.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -22,6 +23,7 @@ using QVUtils::QV_Rand_Fraction;
 namespace {
 
 constexpr double kInkShare = 0.3;
+constexpr double kLowestObjectShare = 0.3;
 
 double Diagonal_Length(const QVCGrid& rect)
 {
@@ -40,8 +42,23 @@ bool has_Object_Pixel(const QVCGrid& window, QVCSampleMask& mask)
     return false;
 }
 
-// Gathers the enabled grids whose centre lies in the window; true when they cover enough.
-bool Gather(QVCWndGrid& window, QVCDecalGCntr& grids)
+// Share of the window's pixels on the object.
+double Object_Share(const QVCGrid& window, QVCSampleMask& mask)
+{
+    const Pnt2d& c0 = window.Corners()[0];
+    const Pnt2d& c2 = window.Corners()[2];
+    double inside = 0.0, all = 0.0;
+    for (double y = c0.y; y <= c2.y; y += 1.0)
+        for (double x = c0.x; x <= c2.x; x += 1.0) {
+            all += 1.0;
+            inside += mask.Intersect(x, y) ? 1.0 : 0.0;
+        }
+    return all > 0.0 ? inside / all : 0.0;
+}
+
+// Gathers the enabled grids whose centre lies in the window; true when they cover at least
+// `ink_share` of it.
+bool Gather(QVCWndGrid& window, QVCDecalGCntr& grids, double ink_share)
 {
     double ink = 0.0;
     for (QVCGrid* g : grids.Grids()) {
@@ -51,7 +68,7 @@ bool Gather(QVCWndGrid& window, QVCDecalGCntr& grids)
         window.DecalGrids().push_back(grid);
         ink += grid->Texture_Area();
     }
-    return !window.DecalGrids().empty() && ink / window.Area() >= kInkShare;
+    return !window.DecalGrids().empty() && ink / window.Area() >= ink_share;
 }
 
 } // namespace
@@ -115,6 +132,21 @@ bool QVCAnalyzer::Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMa
         Throw_Debug_Msg("QVCAnalyzer", "Sample", "Invalid inputs");
         return false;
     }
+    return Sample_At(grids, windows, mask, param, param->Multi_Resolution().Min_Object());
+}
+
+bool QVCAnalyzer::Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampleMask& mask,
+                              double min_object)
+{
+    if (QVUtils::g_Classic)
+        return has_Object_Pixel(window, mask) && Gather(window, grids, kInkShare);
+    // Windows copied into the background must show the object's inside, whatever its ink.
+    return Object_Share(window, mask) >= min_object && Gather(window, grids, 0.0);
+}
+
+bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
+                            QVCDecalGParam* param, double min_object)
+{
     QVUtils::Fix_Rand_Reseed();
     const QVCGrid& rect = mask->Rectangle();
     const int W = static_cast<int>(rect.Width());
@@ -139,9 +171,14 @@ bool QVCAnalyzer::Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMa
                 jx = jy = 0;
             auto window = std::make_unique<QVCWndGrid>(
                 Pnt2d(c0.x + i * step + jx, c0.y + j * step + jy), size, size);
-            if (has_Object_Pixel(*window, *mask) && Gather(*window, *grids))
+            if (Keep_Window(*window, *grids, *mask, min_object))
                 windows->Grids().push_back(window.release());
         }
+    if (windows->Grids().empty() && !QVUtils::g_Classic && min_object > kLowestObjectShare) {
+        // A thin object has few windows that lie mostly on it: accept windows reaching
+        // further off it rather than none.
+        return Sample_At(grids, windows, mask, param, min_object * 0.75);
+    }
     if (windows->Grids().empty()) {
         Throw_Debug_Msg("QVCAnalyzer", "Sample", "Empty grid container");
         return false;

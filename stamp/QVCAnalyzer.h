@@ -11,6 +11,7 @@ class QVCDecalCntr;
 class QVCDecalGCntr;
 class QVCGrid;
 class QVCWndGCntr;
+class QVCWndGrid;
 class QVCSampleMask;
 class QVCDecalGParam;
 
@@ -36,9 +37,11 @@ public:
     // grid, flagged or not, so the other grids' numbers do not depend on the flags.
     bool Perturb(QVCDecalGCntr* grids, QVCSampleMask* mask, QVCDecalGParam* param);
     // Lays the square windows of one layer (side Cur_Ratio x the mask's longer side, half a
-    // side apart, jittered) over the mask rectangle and keeps those on the object whose
-    // gathered grids (enabled, centre inside) cover at least 0.3 of the window. Two draws per
-    // window position, jitter on or off.
+    // side apart, jittered) over the mask rectangle and keeps those that gathered grids
+    // (enabled, centre inside): classic, windows touching the object whose grids cover at
+    // least 0.3 of them; otherwise windows with Min_Object of their area on the object
+    // (lowered step by step when no window qualifies). Two draws per window position,
+    // jitter on or off.
     bool Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
                 QVCDecalGParam* param);
 
@@ -48,6 +51,10 @@ public:
     static float Inside_Distance(QVCSampleMask& mask, int col, int row);
 
 protected:
+    bool Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
+                   QVCDecalGParam* param, double min_object);
+    static bool Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampleMask& mask,
+                            double min_object);
     // Visible, with a valid rectangle, a patch and a texture.
     static bool is_Qualified(QVCDecal& decal);
 

@@ -9,6 +9,7 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCWndGCntr.h"
+#include "utils/QVClassic.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <GL/glew.h>
@@ -63,7 +64,13 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
         Throw_Debug_Msg("QVCAnalyzerZI", "Perturb", "Perturb failed");
         return false;
     }
+    const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
+    if (!QVUtils::g_Classic) {
+        const double ink = Inside_Ink(*grids, *mask, Median_Diameter(*grids2));
+        for (std::size_t i = first; i < windows.size(); ++i)
+            windows[i]->Object_Ink() = ink;
+    }
     return true;
 }
 
@@ -81,22 +88,70 @@ bool QVCAnalyzerZI::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
         return false;
     }
     mask->Contour().Clear_Segments();
-    const cv::Mat cut =
-        param->Breaker().Enabled() ? Make_Cut_Image(*mask, param->Breaker()) : cv::Mat();
+    const cv::Mat cut = QVUtils::g_Classic && param->Breaker().Enabled()
+                            ? Make_Cut_Image(*mask, param->Breaker())
+                            : cv::Mat();
 
     Begin_Decal_Drawing();
     const std::size_t first = grids2->Grids().size();
-    for (QVCDecal* decal : decals)
-        if (decal && is_Qualified(*decal))
-            Convert_Decal(*decal, grids2, *mask, cut, *param);
+    if (QVUtils::g_Classic)
+        Convert_Classic(decals, grids2, *mask, cut, *param);
+    else
+        Convert_With_Gaps(decals, grids2, *mask, *param);
     if (param->Gen_Texture())
         for (std::size_t i = first; i < grids2->Grids().size(); ++i)
             static_cast<QVCDecalGrid*>(grids2->Grids()[i])->Create_Texture();
-    const cv::Mat merged = Render_Merged(decals, mask->Rectangle());
+    cv::Mat merged = Render_Merged(decals, mask->Rectangle());
     End_Decal_Drawing();
+    // Ink is what the picture shows as black: darker than mid grey, as for the per-decal
+    // grids, so object blobs and their copies are measured alike.
+    if (!QVUtils::g_Classic)
+        merged = Binary_Ink(merged);
 
     Build_Merged_Grids(merged, *mask, grids, *param);
     return true;
+}
+
+void QVCAnalyzerZI::Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
+                                    QVCSampleMask& mask, const cv::Mat& cut,
+                                    const QVCDecalGParam& param)
+{
+    for (QVCDecal* decal : decals) {
+        if (!decal || !is_Qualified(*decal))
+            continue;
+        // Every pixel short of white is ink here, rims included.
+        cv::Mat ink;
+        std::unique_ptr<QVCDecalGrid> grid(Convert_Decal(*decal, mask, param, 255, false, &ink));
+        if (decal->Boundary() && !cut.empty() && Cut_Hides(*decal, ink, mask, cut, param))
+            decal->Visible() = false;
+        if (decal->Visible() && grid)
+            grids2->Grids().push_back(grid.release());
+    }
+}
+
+bool QVCAnalyzerZI::Cut_Hides(QVCDecal& decal, const cv::Mat& ink, QVCSampleMask& mask,
+                              const cv::Mat& cut, const QVCDecalGParam& param)
+{
+    const Pnt2d& c0 = decal.Rectangle().Corners()[0];
+    const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
+    const int w = ink.cols, h = ink.rows;
+    const int mx = x0 - static_cast<int>(mask.Rectangle().Corners()[0].x);
+    const int my = y0 - static_cast<int>(mask.Rectangle().Corners()[0].y);
+    int inked = 0, hits = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink.at<unsigned char>(y, x)) {
+                ++inked;
+                hits += is_Cut(cut, mx + x, my + y) ? 1 : 0;
+            }
+    return inked > 0 && static_cast<double>(hits) / inked >= param.Breaker().Area_Ratio();
+}
+
+cv::Mat QVCAnalyzerZI::Binary_Ink(const cv::Mat& red)
+{
+    cv::Mat binary(red.size(), CV_8UC1, cv::Scalar(255));
+    binary.setTo(0, red < 128);
+    return binary;
 }
 
 cv::Mat QVCAnalyzerZI::Cut_Lines(const QVCCntrData& contour, cv::Size size,
@@ -145,8 +200,9 @@ cv::Mat QVCAnalyzerZI::Make_Cut_Image(QVCSampleMask& mask, const QVCBrkParam& br
     return cut;
 }
 
-void QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSampleMask& mask,
-                                  const cv::Mat& cut, const QVCDecalGParam& param)
+QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCSampleMask& mask,
+                                           const QVCDecalGParam& param, int ink_below,
+                                           bool clip, cv::Mat* ink_out)
 {
     const Pnt2d& c0 = decal.Rectangle().Corners()[0];
     const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
@@ -155,7 +211,11 @@ void QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSam
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Draw_Patch(decal);
     const cv::Mat image = Read_Red(x0, y0, w, h);
-    const cv::Mat ink = image < 255;
+    cv::Mat ink = image < ink_below;
+    if (clip)
+        Clip_To_Object(ink, mask, x0, y0);
+    if (ink_out)
+        *ink_out = ink;
 
     // Mask position of decal pixel (0, 0).
     const int mx = x0 - static_cast<int>(mask.Rectangle().Corners()[0].x);
@@ -170,21 +230,8 @@ void QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSam
                 decal.Boundary() = true;
                 break;
             }
-
-    if (decal.Boundary() && !cut.empty()) {
-        int inked = 0, hits = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (ink.at<unsigned char>(y, x)) {
-                    ++inked;
-                    hits += is_Cut(cut, mx + x, my + y) ? 1 : 0;
-                }
-        if (inked > 0 && static_cast<double>(hits) / inked >= param.Breaker().Area_Ratio())
-            decal.Visible() = false;
-    }
-
-    if (!decal.Visible() || B.width <= 1 || B.height <= 1)
-        return;
+    if (B.width <= 1 || B.height <= 1)
+        return nullptr;
     auto* grid = new QVCDecalGrid(Pnt2d(B.x + c0.x, B.y + c0.y), B.width, B.height);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -194,7 +241,28 @@ void QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSam
                 grid->Points().emplace_back(px, py);
         }
     grid->Boundary_Flag() = decal.Boundary();
-    grids2->Grids().push_back(grid);
+    return grid;
+}
+
+void QVCAnalyzerZI::Clip_To_Object(cv::Mat& ink, QVCSampleMask& mask, int x0, int y0)
+{
+    for (int y = 0; y < ink.rows; ++y)
+        for (int x = 0; x < ink.cols; ++x)
+            if (ink.at<unsigned char>(y, x) && !mask.Intersect(x0 + x, y0 + y))
+                ink.at<unsigned char>(y, x) = 0;
+}
+
+double QVCAnalyzerZI::Share_On(const QVCDecalGrid& grid, const QVCSampleMask& mask,
+                               const cv::Mat& zone)
+{
+    if (zone.empty() || grid.Points().empty())
+        return 0.0;
+    const int gx = static_cast<int>(grid.Corners()[0].x) - static_cast<int>(mask.Rectangle().Corners()[0].x);
+    const int gy = static_cast<int>(grid.Corners()[0].y) - static_cast<int>(mask.Rectangle().Corners()[0].y);
+    std::size_t hits = 0;
+    for (const QVUtils::Pnt2s& p : grid.Points())
+        hits += is_Cut(zone, gx + p.x, gy + p.y) ? 1 : 0;
+    return static_cast<double>(hits) / static_cast<double>(grid.Points().size());
 }
 
 } // namespace ZarvicImage

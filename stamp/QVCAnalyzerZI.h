@@ -7,6 +7,7 @@ namespace ZarvicImage {
 
 class QVCBrkParam;
 class QVCCntrData;
+class QVCDecalGrid;
 
 // The analyzer of still images. Breaks the silhouette (cut lines across the straight
 // stretches of the outline hide the outline decals whose ink lies largely on them), makes one
@@ -34,10 +35,44 @@ private:
     // The cut image (cut lines within the outline band), or an empty matrix when the
     // contour cannot be broken or there is no band.
     static cv::Mat Make_Cut_Image(QVCSampleMask& mask, const QVCBrkParam& breaker);
-    // Draws the decal alone, sets its Boundary flag, hides it when its ink lies on the cuts
-    // for Area_Ratio or more, and appends its grid when it stays visible.
-    static void Convert_Decal(QVCDecal& decal, QVCDecalGCntr* grids2, QVCSampleMask& mask,
-                              const cv::Mat& cut, const QVCDecalGParam& param);
+    // Classic: per-decal grids with every non-white pixel as ink; outline decals whose ink
+    // lies on the cuts for Area_Ratio or more are hidden.
+    static void Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
+                                QVCSampleMask& mask, const cv::Mat& cut,
+                                const QVCDecalGParam& param);
+    static bool Cut_Hides(QVCDecal& decal, const cv::Mat& ink, QVCSampleMask& mask,
+                          const cv::Mat& cut, const QVCDecalGParam& param);
+    // Per-decal grids with ink darker than mid grey; decals with Gaps.Area_Ratio of their
+    // ink in the outline gaps are hidden.
+    static void Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
+                                  QVCSampleMask& mask, const QVCDecalGParam& param);
+    // Draws the decal alone and sets its Boundary flag; its grid holds the pixels with red
+    // below ink_below, only those on the object when clip (so copies carry what the picture
+    // shows of the splat); null when the ink spans one row or column. The ink image of the
+    // decal's rectangle goes to ink_out when given.
+    static QVCDecalGrid* Convert_Decal(QVCDecal& decal, QVCSampleMask& mask,
+                                       const QVCDecalGParam& param, int ink_below, bool clip,
+                                       cv::Mat* ink_out);
+    // Clears the ink pixels (rectangle corner at window x0, y0) that lie off the object.
+    static void Clip_To_Object(cv::Mat& ink, QVCSampleMask& mask, int x0, int y0);
+    // Share of the grid's ink on the zone's 255 pixels (mask positions).
+    static double Share_On(const QVCDecalGrid& grid, const QVCSampleMask& mask,
+                           const cv::Mat& zone);
+    // 0 where red is below 128, 255 elsewhere.
+    static cv::Mat Binary_Ink(const cv::Mat& red);
+
+public:
+    // The diameter of a disc of the median grid's ink area (0 without grids).
+    static double Median_Diameter(const QVCDecalGCntr& grids);
+    // The share of the object's pixels at least `margin` pixels inside the outline that the
+    // enabled grids cover; -1 without a mask.
+    static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin);
+    // Share of the contour in gaps: Gaps.Base_Share + Gaps.Share_Per_Degree x
+    // Breaker.Lnth_Ratio, within [0, 0.9].
+    static double Gap_Share(const QVCDecalGParam& param);
+    // The object pixels within Gaps.Depth x diameter of the contour stretches chosen as gaps
+    // (mask positions, 255); empty without a mask, a share or a diameter.
+    static cv::Mat Gap_Zone(QVCSampleMask& mask, const QVCDecalGParam& param, double diameter);
 };
 
 } // namespace ZarvicImage

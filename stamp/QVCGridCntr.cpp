@@ -5,6 +5,7 @@
 #include "stamp/QVCDecalGrid.h"
 #include "utils/Clear_Ptr_Vector.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClassic.h"
 
 #include <GL/glew.h>
 
@@ -71,10 +72,16 @@ void QVCGridCntr::Render_Helper(const QVCDecalGrid* grid, bool xform)
     glBindTexture(GL_TEXTURE_2D, grid->TextureID());
     if (xform)
         grid->Push_Display_Transform();
+    // The corners name the first and last pixel; a texel per pixel needs the quad to reach
+    // the far edge of the last one. The classic pipeline squeezed the texture into one pixel
+    // less, which thins every blob by a pixel.
+    const double reach = QVUtils::g_Classic ? 0.0 : 1.0;
+    static const int kFar[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
         glTexCoord2d(grid->Tex_Coords()[i].x, grid->Tex_Coords()[i].y);
-        glVertex2d(grid->Corners()[i].x, grid->Corners()[i].y);
+        glVertex2d(grid->Corners()[i].x + reach * kFar[i][0],
+                   grid->Corners()[i].y + reach * kFar[i][1]);
     }
     glEnd();
     if (xform)
@@ -137,6 +144,11 @@ void QVCGridCntr::Set_Ink_State()
     glEnable(GL_COLOR_MATERIAL);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDepthFunc(GL_LEQUAL);
+    // Ink is drawn flat over the view: the mesh's depth, left in the buffer by the stencil
+    // pass, would otherwise hide ink wherever the surface is nearer than the ink's plane.
+    // The classic pipeline keeps that loss so its pictures stay as they were.
+    if (!QVUtils::g_Classic)
+        glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);

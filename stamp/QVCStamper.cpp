@@ -6,6 +6,7 @@
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -50,6 +51,15 @@ bool QVCStamper::Stamp(std::vector<QVCWndGCntr*>& windows, std::vector<QVCStampG
     if (windows.empty() || !stamps.empty() || !mask || !param) {
         Throw_Debug_Msg("QVCStamper", "Stamp", "Invalid inputs");
         return false;
+    }
+    if (!QVUtils::g_Classic) {
+        param->set_Cur_Prob(1.0);
+        auto stamp = std::make_unique<QVCStampGCntr>();
+        if (Stamp_Specific(windows[0], stamp.get(), param))
+            stamps.push_back(stamp.release());
+        else
+            Throw_Debug_Msg("QVCStamper", "Stamp", "Stamp : Layer 1 failed");
+        return true;
     }
     for (std::size_t l = 0; l < windows.size(); ++l) {
         const std::string layer = std::to_string(l + 1);

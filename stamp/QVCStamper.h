@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/MathTypes.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -9,9 +11,13 @@ class QVCWndGCntr;
 class QVCStampGCntr;
 class QVCSampleMask;
 class QVCStampGParam;
+class QVCStampGrid;
+class QVCWndGrid;
 
-// Stage interface: fills the view with copies of the object's windows, one stamp-grid
-// container per window layer, and drops copies that come too close to the object.
+// Stage interface: fills the view with copies of the object's windows. Classic: one
+// stamp-grid container per window layer, copies too close to the object dropped at random.
+// Otherwise one container from the finest layer (Stamp_Specific once), which the product's
+// stamper fills with Stamp_Tiled; no drop test: the stencil keeps copies off the object.
 class QVCStamper {
 public:
     virtual ~QVCStamper() = default;
@@ -37,6 +43,24 @@ public:
     // The share of tiles that carry a window in the layer of this index (0 the finest):
     // 1.0, 0.8, 0.7, and 0.7 for every later layer.
     static double Layer_Probability(std::size_t layer);
+
+    // The single tiling: tiles of the windows' size from a random origin over the whole
+    // view, each with a random window (not its left or lower neighbour's) turned by a random
+    // quarter turn, every copy perturbed by Perturb_DG.
+    static bool Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps, QVCStampGParam* param);
+
+    // Share of the window covered by the ink of its decal grids.
+    static double Window_Ink(const QVCWndGrid& window);
+
+private:
+    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
+    static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
+                         const QVUtils::Pnt2d& corner, const QVCStampGParam& param);
+    // Brings the expected ink cover of the tiling to the windows' Object_Ink: copies left out
+    // at random when the windows carry more, extra shifted passes when they carry less.
+    static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+                                 const QVCStampGParam& param, const QVUtils::Pnt2d& origin,
+                                 int columns, int rows);
 };
 
 } // namespace ZarvicImage

@@ -7,6 +7,7 @@
 #include "stamp/QVCWndGCntr.h"
 #include "stamp/QVCWndGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -27,6 +28,8 @@ bool QVCStamperCPP::Stamp_Specific(QVCWndGCntr* windows, QVCStampGCntr* stamps,
         Throw_Debug_Msg("QVCStamperCPP", "Stamp_Specific", "Invalid inputs");
         return false;
     }
+    if (!QVUtils::g_Classic)
+        return Stamp_Tiled(windows, stamps, param);
     QVUtils::Fix_Rand_Reseed();
 
     // Tiles of an earlier stamping are gone with their container.

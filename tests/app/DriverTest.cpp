@@ -9,6 +9,7 @@
 #include "utils/QVCOGLProjector.h"
 #include "utils/QVCTimer.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/ClassicScope.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,8 @@ struct Stub_Stamper : QVCStamper {
 };
 
 struct DriverFixture : ::testing::Test {
+    // The stub stamper counts its layers as the classic stamper stamps them.
+    ZarvicTest::Classic_Scope classic;
     QVOGLPanel::QVCOffscreenPanel panel;
     QVCHeadlessToolkit toolkit;
     Log log;

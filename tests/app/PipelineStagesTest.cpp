@@ -3,6 +3,7 @@
 #include "app/QVCHeadlessToolkit.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "sampling/QVCQuasiSampler.h"
+#include "tests/support/ClassicScope.h"
 #include "tests/support/TestFiles.h"
 #include "utils/QVCOGLProjector.h"
 
@@ -61,6 +62,7 @@ struct StagesFixture : ::testing::Test {
 
 TEST_F(StagesFixture, EveryVisibleDecalOfTheBunnyGetsAValidTexturedPatch)
 {
+    ZarvicTest::Classic_Scope classic; // one decal per vertex, texture stretched over the patch
     std::vector<QVCDecal*>& decals = Run_First_Stages();
     ASSERT_GT(decals.size(), 50u);
     const int vertices = static_cast<int>(item->Mesh()->n_vertices());
@@ -149,4 +151,65 @@ TEST_F(StagesFixture, WholeRunRepeatsExactlyAndStampsStayOffTheObject)
     app->AppProp().set_See_Through(true);
     ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, see_through));
     EXPECT_GT(Ink_Share(see_through, mask, true), 0.01);
+}
+
+namespace {
+
+// The window position of a point of the mesh under the run's camera.
+QVUtils::Pnt2d Window_Of(const OpenMesh::Vec3d& p)
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], x, y, z);
+    return {x, y};
+}
+
+} // namespace
+
+// View-sized splats: every decal sits on the surface point under its own pixel (not on a
+// snapped vertex), its texture is centred there, and its radius is the same number of pixels
+// wherever it lies, whatever the mesh's edge length.
+TEST_F(StagesFixture, ViewSizedDecalsSitOnTheirPixelWithTheirTextureCentredThere)
+{
+    ZarvicTest::Classic_Scope view_sized(false);
+    std::vector<QVCDecal*>& decals = Run_First_Stages();
+    ASSERT_GT(decals.size(), 100u);
+    std::set<int> centres;
+    std::vector<double> pixels;
+    for (QVCDecal* d : decals) {
+        centres.insert(d->VertexIdx());
+        ASSERT_TRUE(d->View_Sized());
+        const QVUtils::Pnt2d at = Window_Of(d->Point3D());
+        EXPECT_NEAR(at.x, d->Point2D()[0], 0.75);
+        EXPECT_NEAR(at.y, d->Point2D()[1], 0.75);
+        ASSERT_TRUE(d->is_Patch_Ready() && d->is_Texture_Ready());
+        // Texture coordinates are the patch laid flat around Point3D at one scale, so the
+        // point itself maps to the middle of the splat picture.
+        const std::size_t n = d->VertexIndices().size();
+        ASSERT_EQ(d->TexCoordArray().size(), n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double world = (d->VertexArray()[i] - d->Point3D()).norm();
+            const double tex = std::hypot(d->TexCoordArray()[i][0] - 0.5, d->TexCoordArray()[i][1] - 0.5);
+            EXPECT_LE(tex, world * d->Scale() + 1e-9); // laying flat never lengthens
+        }
+        // The splat picture's square is inscribed in the circle of Radius.
+        EXPECT_NEAR(d->Scale() * d->Radius(), std::sqrt(2.0) / 2.0, 1e-9);
+        // The radius in pixels: the screen distance to a point Radius away in the view plane.
+        double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        auto* projector = QVUtils::QVCOGLProjector::InstancePtr();
+        projector->UnProject(d->Point2D()[0], d->Point2D()[1], d->Point2D()[2], x1, y1, z1);
+        projector->UnProject(d->Point2D()[0] + 1.0, d->Point2D()[1], d->Point2D()[2], x2, y2, z2);
+        const double per_pixel = std::hypot(x2 - x1, y2 - y1, z2 - z1);
+        pixels.push_back(d->Radius() / per_pixel);
+    }
+    // Several points may share their nearest vertex: no point is lost to snapping.
+    EXPECT_LT(centres.size(), decals.size());
+    // Radii stay within the range the importance and the jitter allow (Size_Floor 0.7 and
+    // +-40 %): a bunny of 1,839 vertices no longer gives splats of several edge lengths.
+    const QVCViewSplatParam& view = item->MeshParam().Sample().Importance().View();
+    const QVCGrid& rect = item->SampleMask()->Rectangle();
+    const double base = view.Radius() * std::max(rect.Width(), rect.Height());
+    for (double r : pixels) {
+        EXPECT_GE(r, base * view.Size_Floor() * 0.6 - 1e-6);
+        EXPECT_LE(r, base * 1.4 + 1e-6);
+    }
 }

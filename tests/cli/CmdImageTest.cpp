@@ -1,11 +1,14 @@
 #include "RunZarvic.h"
+#include "image/QVCEmergenceReport.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,7 @@ TEST(CmdImage, BadUsageAndUnreadableInputExitTwoWithOneLine)
         "image " + bunny,
         "image " + bunny + " -o " + Quoted(dir / "out.jpg"),
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --mode scene",
+        "image " + bunny + " -o " + Quoted(dir / "out.svg") + " --mode shaded",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --difficulty extreme",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --mode sketch",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --size 0x10",
@@ -51,6 +55,14 @@ TEST(CmdImage, BadUsageAndUnreadableInputExitTwoWithOneLine)
         }
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST(CmdImage, HelpPrintsTheUsage)
+{
+    const Zarvic_Result r = Run_Zarvic("image --help");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "usage: zarvic image MODEL -o OUT")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--report")) << r.out;
 }
 
 TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
@@ -104,4 +116,117 @@ TEST(CmdImage, CameraThatSeesNothingFailsWithTheReportLines)
     EXPECT_TRUE(Contains(r.err, "Form1::ZarvicImg_Sample: mask_pt->Create() failed\n"
                                 "Form1::ZarvicImg_Create: ZarvicImg_Sample failed\n"));
     EXPECT_FALSE(fs::exists(dir / "x.eps"));
+}
+
+TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
+{
+    // A square tilted back by 60 degrees: its normal makes 60 degrees with the default light,
+    // which travels along -z, so the lit side is grey 255 x 0.5; the same square wound the
+    // other way faces away from the light and is black.
+    const fs::path dir = Scratch_Subdir("image-shaded");
+    const std::string vertices = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
+    struct Case {
+        const char* name;
+        const char* faces;
+        int grey_min, grey_max;
+    } const cases[] = {{"facing", "f 1 2 3\nf 1 3 4\n", 127, 128},
+                       {"facing away", "f 1 3 2\nf 1 4 3\n", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "tilted.obj") << vertices << c.faces;
+        const Zarvic_Result r = Run_Zarvic(
+            "image " + Quoted(dir / "tilted.obj") + " -o " + Quoted(dir / "shaded.png") +
+            " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const cv::Mat shaded = cv::imread((dir / "shaded.png").string(), cv::IMREAD_COLOR);
+        const cv::Mat mask = cv::imread((dir / "mask.png").string(), cv::IMREAD_GRAYSCALE);
+        int object = 0, wrong = 0;
+        for (int y = 0; y < shaded.rows; ++y)
+            for (int x = 0; x < shaded.cols; ++x) {
+                const cv::Vec3b p = shaded.at<cv::Vec3b>(y, x);
+                const bool grey = p[0] == p[1] && p[1] == p[2];
+                if (mask.at<unsigned char>(y, x)) {
+                    ++object;
+                    wrong += !grey || p[0] < c.grey_min || p[0] > c.grey_max;
+                } else {
+                    wrong += p != cv::Vec3b(255, 255, 255);
+                }
+            }
+        EXPECT_GT(object, 1000);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(CmdImage, ReportMeasuresThePictureTheMaskAndTheShadedViewOfTheRun)
+{
+    // The figures of --report are those of the written picture, the --mask file and a shaded
+    // picture of the same camera.
+    const fs::path dir = Scratch_Subdir("image-report");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    const Zarvic_Result r = Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "p.png") +
+                                       " --size 240x180 --mask " + Quoted(dir / "m.png") +
+                                       " --report --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "s.png") +
+                         " --size 240x180 --mode shaded").status, 0);
+    ZarvicImage::QVCEmergenceReport::Figures f;
+    std::string error;
+    ASSERT_TRUE(ZarvicImage::QVCEmergenceReport::Compute(
+        cv::imread((dir / "p.png").string(), cv::IMREAD_COLOR),
+        cv::imread((dir / "m.png").string(), cv::IMREAD_GRAYSCALE),
+        cv::imread((dir / "s.png").string(), cv::IMREAD_COLOR), f, error))
+        << error;
+    auto number_after = [&](const std::string& key) {
+        const std::size_t at = r.out.find("\"" + key + "\": ");
+        EXPECT_NE(at, std::string::npos) << key << "\n" << r.out;
+        return at == std::string::npos ? -1.0 : std::stod(r.out.substr(at + key.size() + 4));
+    };
+    EXPECT_EQ(number_after("ink_inside"), f.Ink_Inside);
+    EXPECT_EQ(number_after("ink_around"), f.Ink_Around);
+    EXPECT_EQ(number_after("blob_area"), f.Auc_Blob_Area);
+    EXPECT_EQ(number_after("auc_best"), f.Auc_Best);
+    EXPECT_EQ(number_after("shading_r"), f.Shading_R);
+    EXPECT_EQ(number_after("outline_covered"), f.Outline_Covered);
+    EXPECT_GE(f.Auc_Best, 0.5);
+    EXPECT_GT(f.Windows_Inside, 0);
+
+    // Without --json the same figures are text lines.
+    const Zarvic_Result text = Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "p.png") +
+                                          " --size 240x180 --report");
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::ostringstream expected;
+    expected << "auc_best: " << f.Auc_Best << "\n";
+    EXPECT_TRUE(Contains(text.out, expected.str())) << text.out;
+}
+
+TEST(CmdImage, DefaultPictureHidesTheObjectLocallyWhileTheClassicOneShowsIt)
+{
+    // The coarse bunny at the default size: the default pipeline's object windows cannot be
+    // told from the surrounding ones by their ink, the background carries the object's ink
+    // and the ink follows the shading; the classic pipeline (kept behind one switch) shows a
+    // near-black background around a lighter object.
+    const fs::path dir = Scratch_Subdir("image-emergence");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    auto figures = [&](const std::string& extra) {
+        const Zarvic_Result r = Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "p.png") +
+                                           " --report --json --seed 3" + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        auto number = [&](const std::string& key) {
+            const std::size_t at = r.out.find("\"" + key + "\": ");
+            EXPECT_NE(at, std::string::npos) << key << "\n" << r.out;
+            return at == std::string::npos ? -1.0 : std::stod(r.out.substr(at + key.size() + 4));
+        };
+        return std::array<double, 4>{number("ink_around"), number("density_ratio"),
+                                     number("auc_best"), number("shading_r")};
+    };
+    const auto now = figures("");
+    EXPECT_LE(now[0], 0.6);
+    EXPECT_GE(now[1], 0.85);
+    EXPECT_LE(now[1], 1.2);
+    EXPECT_LE(now[2], 0.68);
+    EXPECT_GE(now[3], 0.3);
+
+    const auto classic = figures(" --set AppParam.Classic=true");
+    EXPECT_GT(classic[0], 0.8);
+    EXPECT_GT(classic[2], 0.8);
 }

@@ -1,4 +1,5 @@
 #include "sampling/QVCQuasiSampler.h"
+#include "tests/support/ClassicScope.h"
 
 #include "decal/QVCDecalCntr.h"
 #include "param/QVCDecalParam.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The bunny seen from the front, light travelling into the view.
 struct QuasiSampler : Scene {
+    // These cases pin down the classic stage exactly.
+    ZarvicTest::Classic_Scope classic;
     std::unique_ptr<QVCAppMesh> mesh;
     std::unique_ptr<QVCStencilMask> mask;
     QVCSampleParam sample;

@@ -1,4 +1,5 @@
 #include "stamp/QVCAnalyzerZI.h"
+#include "tests/support/ClassicScope.h"
 #include "stamp/QVCAnalyzerZV.h"
 
 #include "HandMask.h"
@@ -73,6 +74,8 @@ cv::Mat Pattern(int w, int h, cv::Rect ink)
 
 // Window pixels with the camera an orthographic map of the 96 x 64 view.
 struct AnalyzerZI : StampTest::GLFixture {
+    // These cases pin down the classic stage exactly.
+    ZarvicTest::Classic_Scope classic;
     QVCDecalGParam param;
     QVCDecalCntr decals;
     QVCDecalGCntr merged, per_decal;

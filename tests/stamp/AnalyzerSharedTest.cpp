@@ -1,4 +1,5 @@
 #include "stamp/QVCAnalyzer.h"
+#include "tests/support/ClassicScope.h"
 
 #include "HandMask.h"
 #include "param/QVCDecalGParam.h"
@@ -46,6 +47,8 @@ QVCDecalGrid* Grid(double x, double y, int w, int h, int points)
 }
 
 struct AnalyzerShared : ::testing::Test {
+    // These cases pin down the classic stage exactly.
+    ZarvicTest::Classic_Scope classic;
     Layers_Only analyzer;
     QVCDecalGParam param;
     QVCDecalGCntr grids;

@@ -1,4 +1,5 @@
 #include "stamp/QVCStamperCPP.h"
+#include "tests/support/ClassicScope.h"
 
 #include "HandMask.h"
 #include "StampGLFixture.h"
@@ -54,6 +55,8 @@ QVCWndGCntr* Layer(QVCDecalGCntr& grids, int windows, int size, int per_window =
 }
 
 struct Stamper : ::testing::Test {
+    // These cases pin down the classic stage exactly.
+    ZarvicTest::Classic_Scope classic;
     QVCStampGParam param;
     QVCDecalGCntr grids;
     std::vector<QVCWndGCntr*> windows;

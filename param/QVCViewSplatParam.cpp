@@ -1,0 +1,22 @@
+#include "param/QVCViewSplatParam.h"
+
+#include "param/QVCClassBuilder.h"
+
+namespace ZarvicImage {
+
+const QVCClassInfo& QVCViewSplatParam::Static_Class_Info()
+{
+    using T = QVCViewSplatParam;
+    static const QVCClassInfo info =
+        QVCClassBuilder<T>("QVCViewSplatParam", "View-Sized Splat Parameters")
+            .Property("Radius", &T::Radius, &T::set_Radius)
+            .Property("Spacing", &T::Spacing, &T::set_Spacing)
+            .Property("Floor", &T::Floor, &T::set_Floor)
+            .Property("Stretch", &T::Stretch, &T::set_Stretch)
+            .Property("Size_Floor", &T::Size_Floor, &T::set_Size_Floor)
+            .Property("Band_Weight", &T::Band_Weight, &T::set_Band_Weight)
+            .Build();
+    return info;
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,186 @@
+// The view-sized sampling of QVCQuasiSampler: importance with a floor, spacing and splat
+// radius in pixels, decals on the sampled surface points.
+#include "sampling/QVCQuasiSampler.h"
+
+#include "analysis/QVCAppMesh.h"
+#include "decal/QVCDecalCntr.h"
+#include "mesh/QVCRenderInfo.h"
+#include "param/QVCDecalParam.h"
+#include "param/QVCSampleParam.h"
+#include "sampling/MyQuasiSampler.h"
+#include "sampling/QVCSampleMask.h"
+#include "utils/QVCOGLProjector.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+namespace ZarvicImage {
+
+namespace {
+
+constexpr unsigned int kMinSubdivisionLevel = 10;
+
+// The tile sampler places about I / 10 x (W x H) / max(W, H)^2 points over a W x H region of
+// constant importance I, whatever its size in pixels.
+constexpr double kPointsPerImportance = 0.1;
+
+// Darkness of one vertex: 0 in full light, 1 facing away from the light (1 everywhere
+// without shading).
+struct Vertex_Darkness {
+    double operator()(const QVCAppMesh& mesh, QVCAppMesh::VertexHandle v) const
+    {
+        return mesh.has_Shade() ? mesh.property(mesh.get_SmoothShade_Prop(), v) : 1.0;
+    }
+};
+
+// The darkness values of the object's pixels at the given fractions of their sorted order.
+std::pair<double, double> Darkness_Range(const cv::Mat& darkness, const cv::Mat& object,
+                                         double low, double high)
+{
+    std::vector<unsigned char> values;
+    for (int r = 0; r < darkness.rows; ++r)
+        for (int c = 0; c < darkness.cols; ++c)
+            if (object.at<unsigned char>(r, c) == 255)
+                values.push_back(darkness.at<unsigned char>(r, c));
+    if (values.empty())
+        return {0.0, 255.0};
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double f) {
+        return static_cast<double>(values[static_cast<std::size_t>(f * (values.size() - 1))]);
+    };
+    return {at(low), at(high)};
+}
+
+} // namespace
+
+bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
+{
+    const QVCViewSplatParam& view = param.View();
+    const cv::Mat importance = Render_View_Importance(run.mesh, run.mask, param);
+    const cv::Mat band = Make_Band(run.mask, param.Silhouette());
+    run.mask.Silho_Image().Clear();
+    run.mask.Silho_Image().Matrix(band, true);
+    const double band_weight = std::clamp(view.Band_Weight(), 0.0, 1.0);
+    cv::max(importance, band * band_weight, run.combined);
+
+    // Radius and spacing follow the user-level splat size and density as the classic
+    // pipeline's radius and point count do.
+    const double size = std::max(0.0, run.decal_param.Radius_Ratio() / 5.0);
+    run.base_radius = view.Radius() * std::max(run.w, run.h) * size;
+    const double density = std::max(0, param.Density()) / 100.0;
+    const double spacing =
+        density > 0.0 ? view.Spacing() * run.base_radius / std::sqrt(density) : 0.0;
+    const std::vector<unsigned int> list =
+        View_Importance_List(run.combined, spacing, std::max(run.w, run.h));
+    run.floor = std::clamp(view.Floor(), 0.0, 1.0);
+    run.size_floor = std::clamp(view.Size_Floor(), 0.0, 1.0);
+
+    std::vector<OrvekSampler::Point2D> points;
+    {
+        MyQuasiSampler sampler(list, run.w, run.h);
+        points = sampler.getSamplingPoints(kMinSubdivisionLevel);
+    }
+    QVUtils::QVCOGLProjector::InstancePtr()->Init_UnProject();
+    for (const OrvekSampler::Point2D& p : points)
+        Place_View_Decal(run, p.x, p.y);
+    return true;
+}
+
+cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask& mask,
+                                                QVCImptSParam& param)
+{
+    const QVCShadeInput input = Make_Shade_Input(param.Shading());
+    if (input.Enabled) {
+        mesh.Request_Shade(&input);
+        mesh.Request_Importance(&input);
+    } else {
+        mesh.Release_Shade();
+    }
+    mesh.Convert_To_Grey(Vertex_Darkness{});
+    const cv::Mat darkness = Render_Greys(mesh, mask.Rectangle(), true);
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    const bool has_object = object && object->size() == darkness.size();
+
+    // The importance follows the darkness relative to the rest of the object, so a mostly lit
+    // object still shows its shape; the floor keeps its brightest parts from going bare.
+    double lo = 0.0, hi = 255.0;
+    if (has_object && param.View().Stretch())
+        std::tie(lo, hi) = Darkness_Range(darkness, *object, 0.02, 0.98);
+    const double floor = std::clamp(param.View().Floor(), 0.0, 1.0);
+    cv::Mat importance(darkness.size(), CV_8UC1, cv::Scalar(0));
+    for (int r = 0; r < darkness.rows; ++r)
+        for (int c = 0; c < darkness.cols; ++c) {
+            if (has_object ? object->at<unsigned char>(r, c) != 255 : darkness.at<unsigned char>(r, c) == 0)
+                continue;
+            const double t = hi > lo ? std::clamp((darkness.at<unsigned char>(r, c) - lo) / (hi - lo), 0.0, 1.0)
+                                     : 1.0;
+            importance.at<unsigned char>(r, c) =
+                static_cast<unsigned char>(std::lround(255.0 * (floor + (1.0 - floor) * t)));
+        }
+    return importance;
+}
+
+std::vector<unsigned int> QVCQuasiSampler::View_Importance_List(const cv::Mat& combined,
+                                                                double spacing,
+                                                                int longer_side)
+{
+    std::vector<unsigned int> list(combined.total(), 0u);
+    if (!(spacing > 0.0) || longer_side <= 0)
+        return list;
+    // Points per pixel at full importance: one per spacing x spacing square.
+    const double full = static_cast<double>(longer_side) * longer_side /
+                        (spacing * spacing * kPointsPerImportance);
+    std::size_t i = 0;
+    for (int r = 0; r < combined.rows; ++r)
+        for (int c = 0; c < combined.cols; ++c)
+            list[i++] = static_cast<unsigned int>(
+                std::lround(combined.at<unsigned char>(r, c) / 255.0 * full));
+    return list;
+}
+
+void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
+{
+    const unsigned int row = MyQuasiSampler::Image_Row(y, static_cast<unsigned int>(run.h));
+    const unsigned int column = MyQuasiSampler::Image_Column(x, static_cast<unsigned int>(run.w));
+    const double X = run.x0 + x;
+    const double Y = run.y0 + (y > 0.0 ? run.h - y : run.h - 1);
+    if (!run.mask.Intersect(X, Y))
+        return;
+
+    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+    const float depth = Window_Depth(run, X, Y);
+    double q[3], q1[3];
+    projector->UnProject(X, Y, depth, q);
+    projector->UnProject(X + 1.0, Y, depth, q1);
+    const double world_per_pixel =
+        std::sqrt((q1[0] - q[0]) * (q1[0] - q[0]) + (q1[1] - q[1]) * (q1[1] - q[1]) +
+                  (q1[2] - q[2]) * (q1[2] - q[2]));
+    std::vector<int> nearest{-1};
+    std::vector<double> distances{0.0};
+    run.mesh.get_KDTreePtr()->Find(q, 1, nearest, distances);
+    const int v = nearest.empty() ? -1 : nearest[0];
+    if (v < 0 || !(world_per_pixel > 0.0))
+        return;
+
+    // Brighter surface, smaller splats: the factor runs from Size_Floor at the floor
+    // importance to 1 at full importance.
+    const double c = run.combined.at<unsigned char>(static_cast<int>(row), static_cast<int>(column));
+    const double t = run.floor < 1.0 ? std::clamp((c / 255.0 - run.floor) / (1.0 - run.floor), 0.0, 1.0)
+                                     : 1.0;
+    const double factor = run.size_floor + (1.0 - run.size_floor) * t;
+    const double pixels = factor * run.base_radius * run.decal_param.Jitter_Scale();
+
+    auto decal = std::make_unique<QVCDecal>();
+    decal->VertexIdx() = v;
+    decal->Point2D() = OpenMesh::Vec3d(X, Y, depth);
+    decal->Point3D() = OpenMesh::Vec3d(q[0], q[1], q[2]);
+    decal->Radius() = decal->Radius2() = pixels * world_per_pixel;
+    decal->View_Sized() = true;
+    run.decals.Decals().push_back(decal.release());
+}
+
+} // namespace ZarvicImage

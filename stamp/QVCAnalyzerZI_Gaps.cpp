@@ -1,0 +1,150 @@
+// The outline gaps of QVCAnalyzerZI: stretches of the contour, placed at random, where the
+// splats that reach the outline are hidden.
+#include "stamp/QVCAnalyzerZI.h"
+
+#include "decal/QVCDecal.h"
+#include "param/QVCDecalGParam.h"
+#include "sampling/QVCSampleMask.h"
+#include "stamp/QVCDecalGCntr.h"
+#include "stamp/QVCDecalGrid.h"
+#include "utils/QVRandom.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace ZarvicImage {
+
+using QVUtils::QV_Rand_Fraction;
+
+namespace {
+
+// The median splat of the run, as the diameter of a disc of its ink area.
+double Median_Of_Areas(std::vector<double> areas)
+{
+    if (areas.empty())
+        return 0.0;
+    std::nth_element(areas.begin(), areas.begin() + areas.size() / 2, areas.end());
+    return 2.0 * std::sqrt(areas[areas.size() / 2] / M_PI);
+}
+
+double Median_Made_Diameter(const std::vector<std::pair<QVCDecal*, QVCDecalGrid*>>& made)
+{
+    std::vector<double> areas;
+    for (const auto& [decal, grid] : made)
+        areas.push_back(grid->Texture_Area());
+    return Median_Of_Areas(areas);
+}
+
+} // namespace
+
+double QVCAnalyzerZI::Median_Diameter(const QVCDecalGCntr& grids)
+{
+    std::vector<double> areas;
+    for (const QVCGrid* g : grids.Grids())
+        areas.push_back(static_cast<const QVCDecalGrid*>(g)->Texture_Area());
+    return Median_Of_Areas(areas);
+}
+
+double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin)
+{
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    if (!object || object->empty())
+        return -1.0;
+    cv::Mat inside = *object == 255;
+    const int steps = std::max(1, static_cast<int>(std::lround(margin)));
+    cv::Mat eroded;
+    cv::erode(inside, eroded, cv::Mat(), cv::Point(-1, -1), steps);
+    if (cv::countNonZero(eroded) == 0)
+        eroded = inside;
+    cv::Mat ink(object->size(), CV_8UC1, cv::Scalar(0));
+    const int X0 = static_cast<int>(mask.Rectangle().Corners()[0].x);
+    const int Y0 = static_cast<int>(mask.Rectangle().Corners()[0].y);
+    for (const QVCGrid* g : grids.Grids()) {
+        const auto* grid = static_cast<const QVCDecalGrid*>(g);
+        if (!grid->Enabled())
+            continue;
+        const int gx = static_cast<int>(grid->Corners()[0].x) - X0;
+        const int gy = static_cast<int>(grid->Corners()[0].y) - Y0;
+        for (const QVUtils::Pnt2s& p : grid->Points()) {
+            const int x = gx + p.x, y = gy + p.y;
+            if (x >= 0 && y >= 0 && x < ink.cols && y < ink.rows)
+                ink.at<unsigned char>(y, x) = 255;
+        }
+    }
+    const int area = cv::countNonZero(eroded);
+    return area > 0 ? static_cast<double>(cv::countNonZero(ink & eroded)) / area : -1.0;
+}
+
+double QVCAnalyzerZI::Gap_Share(const QVCDecalGParam& param)
+{
+    const QVCGapParam& gaps = param.Gaps();
+    return std::clamp(gaps.Base_Share() + gaps.Share_Per_Degree() * param.Breaker().Lnth_Ratio(),
+                      0.0, 0.9);
+}
+
+cv::Mat QVCAnalyzerZI::Gap_Zone(QVCSampleMask& mask, const QVCDecalGParam& param,
+                                double diameter)
+{
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    const double share = Gap_Share(param);
+    if (!object || object->empty() || !(share > 0.0) || !(diameter > 0.0))
+        return cv::Mat();
+    const double length = std::max(2.0, param.Gaps().Length() * diameter);
+    const int depth = std::max(1, static_cast<int>(std::lround(param.Gaps().Depth() * diameter)));
+    // The discs drawn along a stretch reach `depth` past both of its ends, so the stretches
+    // themselves are that much shorter and the kept ones that much longer.
+    const double reach = std::min(2.0 * depth, length - 1.0);
+    const double gap = length - reach;
+    const double keep = length * (1.0 - share) / share + reach;
+
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(*object == 255, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+    cv::Mat zone(object->size(), CV_8UC1, cv::Scalar(0));
+    QVUtils::Fix_Rand_Reseed();
+    for (const std::vector<cv::Point>& contour : contours) {
+        // Each contour starts at a random point of a random stretch.
+        bool in_gap = QV_Rand_Fraction() < share;
+        double left = (in_gap ? gap : keep) * QV_Rand_Fraction();
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const cv::Point step = contour[i] - contour[i == 0 ? contour.size() - 1 : i - 1];
+            left -= std::sqrt(static_cast<double>(step.dot(step)));
+            if (left <= 0.0) {
+                in_gap = !in_gap;
+                left = (in_gap ? gap : keep) * (0.5 + QV_Rand_Fraction());
+            }
+            if (in_gap)
+                cv::circle(zone, contour[i], depth, cv::Scalar(255), cv::FILLED, cv::LINE_8);
+        }
+    }
+    zone.setTo(0, *object != 255);
+    return zone;
+}
+
+void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
+                                      QVCSampleMask& mask, const QVCDecalGParam& param)
+{
+    std::vector<std::pair<QVCDecal*, QVCDecalGrid*>> made;
+    for (QVCDecal* decal : decals) {
+        if (!decal || !is_Qualified(*decal))
+            continue;
+        QVCDecalGrid* grid = Convert_Decal(*decal, mask, param, 128, true, nullptr);
+        if (grid)
+            made.emplace_back(decal, grid);
+    }
+    const cv::Mat zone = param.Breaker().Enabled()
+                             ? Gap_Zone(mask, param, Median_Made_Diameter(made))
+                             : cv::Mat();
+    for (auto& [decal, grid] : made) {
+        std::unique_ptr<QVCDecalGrid> owned(grid);
+        if (!zone.empty() && Share_On(*grid, mask, zone) >= param.Gaps().Area_Ratio()) {
+            decal->Visible() = false;
+            continue;
+        }
+        grids2->Grids().push_back(owned.release());
+    }
+}
+
+} // namespace ZarvicImage

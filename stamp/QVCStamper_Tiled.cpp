@@ -1,0 +1,196 @@
+// The single tiling of QVCStamper: the view covered once, edge to edge, with copies of the
+// object's windows, so the background carries the object's own ink density and blob shapes.
+#include "stamp/QVCStamper.h"
+
+#include "param/QVCStampGParam.h"
+#include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCStampGCntr.h"
+#include "stamp/QVCStampGrid.h"
+#include "stamp/QVCWndGCntr.h"
+#include "stamp/QVCWndGrid.h"
+#include "utils/QVCOGLProjector.h"
+#include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZarvicImage {
+
+using QVUtils::Pnt2d;
+using QVUtils::QV_Rand_Fraction;
+
+namespace {
+
+int Draw_Index(int n)
+{
+    return std::min(n - 1, static_cast<int>(QV_Rand_Fraction() * n));
+}
+
+// A window for the tile at column i, row j: never the one its left or lower neighbour
+// shows when there is a choice, so no copy sits beside itself.
+int Choose_Window(const std::vector<int>& chosen, int i, int j, int columns, int n)
+{
+    const int left = i > 0 ? chosen[static_cast<std::size_t>(j * columns + i - 1)] : -1;
+    const int below = j > 0 ? chosen[static_cast<std::size_t>((j - 1) * columns + i)] : -1;
+    int k = Draw_Index(n);
+    for (int tries = 0; tries < 8 && n > 2 && (k == left || k == below); ++tries)
+        k = Draw_Index(n);
+    return k;
+}
+
+// How many more tiling passes, and with what share of their tiles, bring a background whose
+// ink covers `have` up to `want`, when one copy covers `w` of its tile: each pass adds
+// p x w of the still-white part.
+std::vector<double> Extra_Passes(double have, double want, double w)
+{
+    constexpr int kMostPasses = 4;
+    std::vector<double> shares;
+    while (static_cast<int>(shares.size()) < kMostPasses && have < want - 0.005 && w > 0.0 &&
+           have < 1.0) {
+        const double p = std::min(1.0, (want - have) / (w * (1.0 - have)));
+        shares.push_back(p);
+        have += p * w * (1.0 - have);
+    }
+    return shares;
+}
+
+} // namespace
+
+double QVCStamper::Window_Ink(const QVCWndGrid& window)
+{
+    const int ws = static_cast<int>(window.Width()), hs = static_cast<int>(window.Height());
+    if (ws < 1 || hs < 1)
+        return 0.0;
+    std::vector<unsigned char> ink(static_cast<std::size_t>(ws) * hs, 0);
+    const int x0 = static_cast<int>(window.Corners()[0].x);
+    const int y0 = static_cast<int>(window.Corners()[0].y);
+    for (const QVCDecalGrid* grid : window.DecalGrids()) {
+        const int gx = static_cast<int>(grid->Corners()[0].x) - x0;
+        const int gy = static_cast<int>(grid->Corners()[0].y) - y0;
+        for (const QVUtils::Pnt2s& p : grid->Points()) {
+            const int x = gx + p.x, y = gy + p.y;
+            if (x >= 0 && y >= 0 && x < ws && y < hs)
+                ink[static_cast<std::size_t>(y) * ws + x] = 1;
+        }
+    }
+    std::size_t covered = 0;
+    for (unsigned char c : ink)
+        covered += c;
+    return static_cast<double>(covered) / static_cast<double>(ink.size());
+}
+
+bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+                             QVCStampGParam* param)
+{
+    const QVCGrid* first = windows && !windows->Grids().empty() ? windows->Grids()[0] : nullptr;
+    if (!first || !stamps || !param || static_cast<int>(first->Width()) < 1 ||
+        static_cast<int>(first->Height()) < 1) {
+        Throw_Debug_Msg("QVCStamper", "Stamp_Tiled", "Invalid inputs");
+        return false;
+    }
+    QVUtils::Fix_Rand_Reseed();
+    for (QVCGrid* window : windows->Grids())
+        static_cast<QVCWndGrid*>(window)->StampGrids().clear();
+
+    const int ws = static_cast<int>(first->Width());
+    const int hs = static_cast<int>(first->Height());
+    const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
+    // A random origin, so the seams fall anywhere.
+    const int ox = static_cast<int>(QV_Rand_Fraction() * (ws - 1));
+    const int oy = static_cast<int>(QV_Rand_Fraction() * (hs - 1));
+    const int columns = (vp[2] + ox) / ws + 1;
+    const int rows = (vp[3] + oy) / hs + 1;
+    const int n = static_cast<int>(windows->Grids().size());
+    std::vector<int> chosen;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            chosen.push_back(Choose_Window(chosen, i, j, columns, n));
+            Add_Tile(stamps, windows, chosen.back(),
+                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), *param);
+        }
+    Match_Object_Ink(windows, stamps, *param, Pnt2d(vp[0] - ox, vp[1] - oy), columns, rows);
+    return true;
+}
+
+void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
+                          const Pnt2d& corner, const QVCStampGParam& param)
+{
+    auto* window = static_cast<QVCWndGrid*>(windows->Grids()[static_cast<std::size_t>(index)]);
+    auto* tile = new QVCStampGrid(corner, window->Width(), window->Height());
+    tile->WindowGrid(window);
+    window->StampGrids().push_back(tile);
+    Fill_Tiled(tile, param);
+    stamps->Grids().push_back(tile);
+}
+
+void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+                                  const QVCStampGParam& param, const Pnt2d& origin, int columns,
+                                  int rows)
+{
+    const double want = windows->Object_Ink();
+    const int n = static_cast<int>(windows->Grids().size());
+    if (!(want >= 0.0) || n == 0)
+        return;
+    double w = 0.0;
+    for (const QVCGrid* window : windows->Grids())
+        w += Window_Ink(*static_cast<const QVCWndGrid*>(window));
+    w /= n;
+    if (!(w > 0.0))
+        return;
+    if (w > want) {
+        // Denser windows than the object: leave copies out at random.
+        const double keep = want / w;
+        for (QVCGrid* grid : stamps->Grids())
+            for (QVCDecalGrid* copy : static_cast<QVCStampGrid*>(grid)->DecalGrids())
+                copy->Stamp_Flag() = QV_Rand_Fraction() <= keep;
+        return;
+    }
+    // Sparser windows than the object (it is darkest where it is thin, and few windows fit
+    // there): more passes, each shifted by half a tile, until the expected cover matches.
+    const double ws = windows->Grids()[0]->Width(), hs = windows->Grids()[0]->Height();
+    int pass = 0;
+    for (double share : Extra_Passes(w, want, w)) {
+        ++pass;
+        const Pnt2d shift((pass % 2) * ws / 2.0, ((pass + 1) / 2 % 2) * hs / 2.0);
+        for (int j = -1; j < rows; ++j)
+            for (int i = -1; i < columns; ++i) {
+                const int k = Draw_Index(n);
+                if (QV_Rand_Fraction() <= share)
+                    Add_Tile(stamps, windows, k,
+                             Pnt2d(origin.x + i * ws + shift.x, origin.y + j * hs + shift.y),
+                             param);
+            }
+    }
+}
+
+void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)
+{
+    // Quarter turns keep the splat centres inside the square tile, so neighbouring tiles
+    // neither overlap nor leave gaps.
+    const int quarter = std::min(3, static_cast<int>(QV_Rand_Fraction() * 4.0));
+    tile->XForm().Translation() = Pnt2d(0.0, 0.0);
+    tile->XForm().Angle() = 90.0 * quarter;
+
+    const double ws = tile->Width(), hs = tile->Height();
+    const QVCXFormParam& dg = param.Perturb_DG();
+    const QVCWndGrid* window = tile->WindowGrid();
+    // Whole pixels: windows may sit at half pixels, and a texel landing between pixels
+    // comes out grey and thins the copy.
+    const Pnt2d shift = tile->Center() - window->Center();
+    const Pnt2d offset(std::round(shift.x), std::round(shift.y));
+    for (const QVCDecalGrid* source : window->DecalGrids()) {
+        auto* copy = new QVCDecalGrid(*source);
+        copy->Share_Texture() = true;
+        copy->Stamp_Flag() = true;
+        copy->Create(copy->Corners()[0] + offset, copy->Width(), copy->Height());
+        const double dx = std::round((QV_Rand_Fraction() - 0.5) * 2.0 * ws * dg.Move_Factor());
+        const double dy = std::round((QV_Rand_Fraction() - 0.5) * 2.0 * hs * dg.Move_Factor());
+        const double angle = (QV_Rand_Fraction() - 0.5) * dg.Rotate_Factor();
+        copy->XForm().Translation() = Pnt2d(dx, dy);
+        copy->XForm().Angle() = angle;
+        tile->DecalGrids().push_back(copy);
+    }
+}
+
+} // namespace ZarvicImage

@@ -1,0 +1,209 @@
+// The default pipeline's background and outline: the edge-to-edge tiling that fills the view
+// to the object's ink, the outline gaps and the windows taken from the object's inside.
+#include "stamp/QVCStamperCPP.h"
+
+#include "HandMask.h"
+#include "param/QVCDecalGParam.h"
+#include "param/QVCStampGParam.h"
+#include "stamp/QVCAnalyzerZI.h"
+#include "stamp/QVCDecalGCntr.h"
+#include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCStampGCntr.h"
+#include "stamp/QVCStampGrid.h"
+#include "stamp/QVCWndGCntr.h"
+#include "stamp/QVCWndGrid.h"
+#include "tests/support/ClassicScope.h"
+#include "utils/Clear_Ptr_Vector.h"
+#include "utils/QVRandom.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <set>
+
+using namespace ZarvicImage;
+using QVUtils::Pnt2d;
+using StampTest::HandMask;
+using StampTest::Set_Viewport;
+
+namespace {
+
+// `count` windows of `size` pixels, each gathering one grid of a filled square of `ink` x
+// `ink` pixels in its lower left corner.
+QVCWndGCntr* Square_Windows(QVCDecalGCntr& grids, int count, int size, int ink)
+{
+    auto* layer = new QVCWndGCntr();
+    for (int w = 0; w < count; ++w) {
+        auto* window = new QVCWndGrid(Pnt2d(w * size, 0), size, size);
+        auto* grid = new QVCDecalGrid(Pnt2d(w * size, 0), ink, ink);
+        for (int y = 0; y < ink; ++y)
+            for (int x = 0; x < ink; ++x)
+                grid->Points().emplace_back(x, y);
+        grids.Grids().push_back(grid);
+        window->DecalGrids().push_back(grid);
+        layer->Grids().push_back(window);
+    }
+    return layer;
+}
+
+struct TiledStamping : ::testing::Test {
+    ZarvicTest::Classic_Scope view_sized{false};
+    QVCStampGParam param;
+    QVCDecalGCntr grids;
+    std::vector<QVCWndGCntr*> windows;
+    std::vector<QVCStampGCntr*> stamps;
+    cv::Mat object = cv::Mat(100, 100, CV_8UC1, cv::Scalar(255));
+    std::unique_ptr<HandMask> mask;
+
+    void SetUp() override
+    {
+        QVUtils::g_Fix_Rand = true;
+        Set_Viewport(0, 0, 800, 600);
+        mask = std::make_unique<HandMask>(350.0, 250.0, object);
+    }
+    void TearDown() override
+    {
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+    }
+
+    // The share of the view the drawn copies cover: every ink pixel's centre carried through
+    // the tile's and the copy's display transforms, as the stamp container draws them.
+    double Cover() const
+    {
+        cv::Mat ink(600, 800, CV_8UC1, cv::Scalar(0));
+        for (const QVCGrid* g : stamps[0]->Grids()) {
+            const auto* tile = static_cast<const QVCStampGrid*>(g);
+            for (const QVCDecalGrid* copy : tile->DecalGrids()) {
+                if (!copy->Stamp_Flag())
+                    continue;
+                const QVUtils::Matrix4d m = tile->Display_Transform() * copy->Display_Transform();
+                for (const QVUtils::Pnt2s& p : copy->Points()) {
+                    const QVUtils::Vec3d c = m.Transform_Point(QVUtils::Vec3d(
+                        copy->Corners()[0].x + p.x + 0.5, copy->Corners()[0].y + p.y + 0.5, 0.0));
+                    const int x = static_cast<int>(std::floor(c.x)), y = static_cast<int>(std::floor(c.y));
+                    if (x >= 0 && y >= 0 && x < 800 && y < 600)
+                        ink.at<unsigned char>(y, x) = 255;
+                }
+            }
+        }
+        return cv::countNonZero(ink) / (800.0 * 600.0);
+    }
+};
+
+TEST_F(TiledStamping, OneLayerTilesTheViewEdgeToEdgeWithQuarterTurnsAndNoTwinNeighbours)
+{
+    windows.push_back(Square_Windows(grids, 6, 50, 10));
+    windows.push_back(Square_Windows(grids, 3, 100, 10)); // coarser layers are not stamped
+    ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+    ASSERT_EQ(stamps.size(), 1u);
+
+    std::set<std::pair<double, double>> corners;
+    double min_x = 1e9, min_y = 1e9, max_x = -1e9, max_y = -1e9;
+    for (const QVCGrid* g : stamps[0]->Grids()) {
+        const auto* tile = static_cast<const QVCStampGrid*>(g);
+        const Pnt2d& c = tile->Corners()[0];
+        EXPECT_TRUE(corners.emplace(c.x, c.y).second) << "two tiles at one place";
+        EXPECT_EQ(tile->Width(), 50.0);
+        EXPECT_EQ(std::fmod(tile->XForm().Angle(), 90.0), 0.0);
+        EXPECT_EQ(tile->XForm().Translation().x, 0.0);
+        min_x = std::min(min_x, c.x), min_y = std::min(min_y, c.y);
+        max_x = std::max(max_x, c.x + 50), max_y = std::max(max_y, c.y + 50);
+        // Its left neighbour, if any, shows another window.
+        for (const QVCGrid* h : stamps[0]->Grids()) {
+            const auto* other = static_cast<const QVCStampGrid*>(h);
+            if (other->Corners()[0].x == c.x - 50 && other->Corners()[0].y == c.y) {
+                EXPECT_NE(other->WindowGrid(), tile->WindowGrid());
+            }
+        }
+    }
+    for (const auto& [x, y] : corners) // one lattice: every corner a whole step from another
+        EXPECT_EQ(std::fmod(x - min_x, 50.0), 0.0);
+    EXPECT_LE(min_x, 0.0);
+    EXPECT_LE(min_y, 0.0);
+    EXPECT_GE(max_x, 800.0);
+    EXPECT_GE(max_y, 600.0);
+}
+
+TEST_F(TiledStamping, BackgroundIsFilledToTheObjectsInk)
+{
+    // Each window is 4 % ink (10 x 10 of 50 x 50).
+    struct Case {
+        double object_ink;
+        const char* what;
+    };
+    for (const Case& c : {Case{0.04, "as inked as the windows"}, Case{0.12, "denser"},
+                          Case{0.02, "lighter"}}) {
+        SCOPED_TRACE(c.what);
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 50, 10));
+        EXPECT_NEAR(QVCStamper::Window_Ink(*static_cast<QVCWndGrid*>(windows[0]->Grids()[0])),
+                    0.04, 1e-12);
+        windows[0]->Object_Ink() = c.object_ink;
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        EXPECT_NEAR(Cover(), c.object_ink, 0.25 * c.object_ink);
+    }
+}
+
+TEST_F(TiledStamping, GapsCoverTheirShareOfTheOutlineOnTheObjectAndGrowWithTheDegree)
+{
+    // A disc of radius 150 in a 400 x 400 mask.
+    cv::Mat disc(400, 400, CV_8UC1, cv::Scalar(0));
+    cv::circle(disc, cv::Point(200, 200), 150, cv::Scalar(255), cv::FILLED);
+    HandMask round(0.0, 0.0, disc);
+    QVCDecalGParam gp;
+    cv::Mat inner;
+    cv::erode(disc, inner, cv::Mat());
+    const cv::Mat outline = disc - inner;
+    double last = -1.0;
+    for (double degree : {0.05, 0.1, 0.15}) {
+        gp.Breaker().set_Lnth_Ratio(degree);
+        const cv::Mat zone = QVCAnalyzerZI::Gap_Zone(round, gp, 10.0);
+        ASSERT_FALSE(zone.empty());
+        EXPECT_EQ(cv::countNonZero(zone & ~disc), 0) << "a gap off the object";
+        cv::Mat near_outline;
+        cv::dilate(outline, near_outline, cv::Mat(), cv::Point(-1, -1), 6);
+        EXPECT_EQ(cv::countNonZero(zone & ~near_outline), 0) << "a gap reaching past its depth";
+        const double share = static_cast<double>(cv::countNonZero(zone & outline)) /
+                             cv::countNonZero(outline);
+        EXPECT_NEAR(share, QVCAnalyzerZI::Gap_Share(gp), 0.12) << "degree " << degree;
+        EXPECT_GT(share, last);
+        last = share;
+    }
+}
+
+TEST_F(TiledStamping, WindowsComeFromTheObjectsInside)
+{
+    // The object is the left half of a 200 x 100 mask; one small grid every 10 pixels.
+    cv::Mat half(100, 200, CV_8UC1, cv::Scalar(0));
+    half(cv::Rect(0, 0, 100, 100)).setTo(255);
+    HandMask left(0.0, 0.0, half);
+    QVCDecalGCntr dots;
+    for (int y = 0; y < 100; y += 10)
+        for (int x = 0; x < 200; x += 10) {
+            auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
+            grid->Points() = {{0, 0}, {1, 1}, {2, 2}};
+            dots.Grids().push_back(grid);
+        }
+    QVCDecalGParam gp;
+    gp.Multi_Resolution().set_Cur_Ratio(0.15); // 30 px windows
+    QVCWndGCntr kept;
+    struct Sampler : QVCAnalyzerZI {} sampler;
+    ASSERT_TRUE(sampler.Sample(&dots, &kept, &left, &gp));
+    ASSERT_FALSE(kept.Grids().empty());
+    for (const QVCGrid* w : kept.Grids())
+        EXPECT_LE(w->Corners()[2].x, 100.0 + 0.1 * 30) << "a window mostly off the object";
+
+    // No window lies mostly on a 12 px strip: the share asked for is lowered until some do.
+    cv::Mat strip(100, 200, CV_8UC1, cv::Scalar(0));
+    strip(cv::Rect(0, 0, 12, 100)).setTo(255);
+    HandMask thin(0.0, 0.0, strip);
+    QVCWndGCntr fallback;
+    ASSERT_TRUE(sampler.Sample(&dots, &fallback, &thin, &gp));
+    EXPECT_FALSE(fallback.Grids().empty());
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "utils/QVClassic.h"
+
+namespace QVUtils {
+
+bool g_Classic = false;
+
+} // namespace QVUtils
