@@ -387,7 +387,7 @@ void Read_Off(std::string_view text, QVCMeshData& data)
     if (header.substr(0, 2) == "ST") { st = true; header.remove_prefix(2); }
     if (header.substr(0, 1) == "C") { colour = true; header.remove_prefix(1); }
     if (header.substr(0, 1) == "N") { normal = true; header.remove_prefix(1); }
-    if (header.substr(0, 1) == "4" || header.substr(0, 1) == "n")
+    if (header == "4OFF" || header == "nOFF" || header == "4nOFF")
         Fail_At_Line(lines.Number(), "four- and n-dimensional OFF files are not supported");
     if (header != "OFF")
         Fail_At_Line(lines.Number(), "not an OFF file: the header is " + Quoted(tokens[0]));
