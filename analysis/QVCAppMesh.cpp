@@ -1,9 +1,9 @@
 #include "analysis/QVCAppMesh.h"
 
+#include "mesh/QVCTriangleKernel.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <limits>
-#include <set>
 
 namespace ZarvicImage {
 
@@ -48,7 +48,8 @@ void QVCAppMesh::Initialize()
     m_VImptn2.reset();
     request_vertex_colors();
     m_Keyframes.clear();
-    m_Frames.clear();
+    m_TotalFrames = 0;
+    m_GravityShift = 0.0;
     m_InterFrames = 0;
     m_FrameIdx = 0;
 }
@@ -276,7 +277,8 @@ void QVCAppMesh::Apply_Gravity()
     const double high = get_AABB().MaxPoint()[1];
     const double centre = (low + high) * 0.5;
     const double half = std::abs(high - low) * 0.5;
-    Apply_XForm(OpenMesh::Vec3d(0.0, half - centre, 0.0), "v:points", "v:points");
+    m_GravityShift = half - centre;
+    Apply_XForm(OpenMesh::Vec3d(0.0, m_GravityShift, 0.0), "v:points", "v:points");
     Update_AABB(false);
 }
 
@@ -284,15 +286,150 @@ void QVCAppMesh::Apply_Gravity()
 
 void QVCAppMesh::Release_Animation()
 {
-    // Keyframe arrays usually reappear in the frames list; before interpolation they do not.
-    std::set<OpenMesh::Vec3d*> arrays(m_Frames.begin(), m_Frames.end());
-    arrays.insert(m_Keyframes.begin(), m_Keyframes.end());
-    for (OpenMesh::Vec3d* array : arrays)
-        delete[] array;
-    m_Frames.clear();
-    m_Keyframes.clear();
+    std::vector<std::vector<OpenMesh::Vec3d>>().swap(m_Keyframes);
+    m_TotalFrames = 0;
     m_InterFrames = 0;
     m_FrameIdx = 0;
+}
+
+bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
+                                const Progress& progress, std::vector<std::string>* skipped)
+{
+    if (files.empty() || !prop)
+        return false;
+    const int last = static_cast<int>(files.size()) - 1;
+    if (progress)
+        progress("Reading keyframe files...", 0, last);
+    Release_Animation();
+
+    // Keyframes take the first keyframe's load transform: the object must not jump away from
+    // the camera when the first frame replaces the loaded positions.
+    const Normalize_Record load = Last_Normalize();
+    const OpenMesh::Vec3d shift(0.0, m_GravityShift, 0.0);
+    auto skip = [&](const std::string& file, const char* message) {
+        Throw_Debug_Msg("QVCAppMesh", "Read_Animation", message);
+        if (skipped)
+            skipped->push_back(file + ": " + message);
+    };
+    for (int i = 0; i <= last; ++i) {
+        QVMesh::QVCMesh keyframe(new QVMesh::QVCTriangleKernel());
+        QVMesh::QVCIOOption option(0, 0.0f);
+        if (!keyframe.Read_Mesh(files[i], option)) {
+            skip(files[i], "Failed to open keyframe file");
+            continue;
+        }
+        if (keyframe.n_vertices() != n_vertices() || keyframe.n_faces() != n_faces()) {
+            skip(files[i], "Invalid size of vertex/face");
+            continue;
+        }
+        const VPoint_Handle points = keyframe.get_VPoint_Prop();
+        std::vector<OpenMesh::Vec3d> positions(n_vertices());
+        for (VertexHandle v : keyframe.vertices()) {
+            OpenMesh::Vec3d p = load.Apply(keyframe.property(points, v));
+            if (m_GravityShift != 0.0)
+                p += shift;
+            positions[v.idx()] = p;
+        }
+        m_Keyframes.push_back(std::move(positions));
+        if (progress)
+            progress("Reading keyframe files...", i, last);
+    }
+    if (progress)
+        progress("Read keyframe files done", last, last);
+    return true;
+}
+
+void QVCAppMesh::Interpolate_Animation(const QVCAIOProp* prop, const Progress& progress)
+{
+    if (!prop)
+        return;
+    const int keys = Total_Keys();
+    if (progress)
+        progress("Interpolating animation...", 0, std::max(keys - 1, 0));
+    m_InterFrames = prop->Inter_Frames();
+    m_FrameIdx = 0;
+    if (keys == 0)
+        m_TotalFrames = 0;
+    else if (m_InterFrames <= 0)
+        m_TotalFrames = keys;
+    else
+        m_TotalFrames = (keys - 1) * (m_InterFrames + 1) + 1;
+    if (progress)
+        progress("Interpolate animation done", std::max(keys - 1, 0), std::max(keys - 1, 0));
+}
+
+bool QVCAppMesh::Frame_Positions(int index, std::vector<OpenMesh::Vec3d>& positions) const
+{
+    if (index < 0 || index >= m_TotalFrames)
+        return false;
+    const int span = m_InterFrames > 0 ? m_InterFrames + 1 : 1;
+    const int key = index / span;
+    const int k = index % span;
+    const std::vector<OpenMesh::Vec3d>& a = m_Keyframes[key];
+    if (k == 0) {
+        positions = a;
+        return true;
+    }
+    const std::vector<OpenMesh::Vec3d>& b = m_Keyframes[key + 1];
+    // The same arithmetic as a list of frames made in advance would hold.
+    const double t = k * (1.0 / (m_InterFrames + 1));
+    positions.resize(a.size());
+    for (std::size_t v = 0; v < a.size(); ++v)
+        positions[v] = a[v] * (1.0 - t) + b[v] * t;
+    return true;
+}
+
+void QVCAppMesh::Playback_Goto(int index)
+{
+    if (m_TotalFrames == 0)
+        return;
+    if (index == -1)
+        index = m_FrameIdx;
+    if (index < 0 || index >= m_TotalFrames) {
+        Throw_Debug_Msg("QVCAppMesh", "Playback_Goto", "Index is out of range");
+        return;
+    }
+    m_FrameIdx = index;
+    std::vector<OpenMesh::Vec3d> positions;
+    Frame_Positions(index, positions);
+    const VPoint_Handle points = get_VPoint_Prop();
+    for (VertexHandle v : vertices())
+        property(points, v) = positions[v.idx()];
+    Update_AABB(false);
+    Update_Normals();
+    if (has_VBO())
+        Update_VBO(VBO_POINTS | VBO_NORMALS);
+}
+
+void QVCAppMesh::Playback(const QVCAnimeProp& prop)
+{
+    const int total = m_TotalFrames;
+    if (total == 0)
+        return;
+    if (prop.Loop()) {
+        Playback_Goto((m_FrameIdx + 1) % total);
+    } else if (m_FrameIdx + 1 < total) {
+        Playback_Goto(m_FrameIdx + 1);
+    } else {
+        m_FrameIdx = total - 1;
+    }
+}
+
+void QVCAppMesh::Playback_Fwd()
+{
+    QVCAnimeProp no_loop;
+    no_loop.set_Loop(false);
+    Playback(no_loop);
+}
+
+void QVCAppMesh::Playback_Rew()
+{
+    if (m_TotalFrames == 0)
+        return;
+    if (m_FrameIdx - 1 >= 0)
+        Playback_Goto(m_FrameIdx - 1);
+    else
+        m_FrameIdx = 0;
 }
 
 } // namespace ZarvicImage

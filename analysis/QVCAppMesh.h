@@ -3,10 +3,13 @@
 #include "analysis/QVCKDtree.h"
 #include "analysis/QVCShadeInput.h"
 #include "mesh/QVCMesh.h"
+#include "param/QVCAIOProp.h"
+#include "param/QVCAnimeProp.h"
 #include "utils/MathTypes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,15 +114,40 @@ public:
     // Moves the mesh along y so that it rests on the plane y = 0; leaves the tight box.
     void Apply_Gravity();
 
-    // Animation storage; the frames list may share arrays with the keyframes list.
-    std::vector<OpenMesh::Vec3d*>& Keyframes() { return m_Keyframes; }
-    std::vector<OpenMesh::Vec3d*>& Frames() { return m_Frames; }
+    // ---- animation ----
+    // Progress of reading and interpolating: a text, the value and the largest value.
+    using Progress = std::function<void(const std::string& text, int value, int maximum)>;
+
+    // Reads the keyframes (positions only, moved by this mesh's own load transform so that they
+    // line up with what was loaded). A file that cannot be read or has another vertex or face
+    // count is skipped, reported, and listed in skipped ("file: reason") when that is given.
+    // False only for an empty list or a null property object.
+    bool Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
+                        const Progress& progress = {},
+                        std::vector<std::string>* skipped = nullptr);
+    // Sets the frame count from the keyframes and the property's Inter_Frames; frames between
+    // keyframes are interpolated when they are shown, so memory grows with keyframes only.
+    void Interpolate_Animation(const QVCAIOProp* prop, const Progress& progress = {});
+    // The positions of one frame; false for an index out of range.
+    bool Frame_Positions(int index, std::vector<OpenMesh::Vec3d>& positions) const;
+    // Shows a frame (-1: the current one): positions, box, normals and the vertex buffer.
+    void Playback_Goto(int index);
+    void Playback(const QVCAnimeProp& prop);
+    void Playback_Fwd();
+    void Playback_Rew();
+    void Playback_Start() { Playback_Goto(0); }
+    void Playback_End() { Playback_Goto(Total_Frames() - 1); }
+
+    // The keyframe positions, in file order, one array of n_vertices() each.
+    std::vector<std::vector<OpenMesh::Vec3d>>& Keyframes() { return m_Keyframes; }
     int& Inter_Frames() { return m_InterFrames; }
     int& Frame_Idx() { return m_FrameIdx; }
-    int Total_Frames() const { return static_cast<int>(m_Frames.size()); }
+    int Total_Frames() const { return m_TotalFrames; }
     int Total_Keys() const { return static_cast<int>(m_Keyframes.size()); }
-    // Deletes every position array once, empties both lists, zeroes the counters.
+    // Empties the keyframes and zeroes the counters.
     void Release_Animation();
+    // The y shift Apply_Gravity made (0 when it never ran).
+    double Gravity_Shift() const { return m_GravityShift; }
 
 private:
     template <class Transform>
@@ -138,8 +166,9 @@ private:
     VDouble_Handle m_SmoothShade;
     VDouble_Handle m_VImptn;
     VDouble_Handle m_VImptn2;
-    std::vector<OpenMesh::Vec3d*> m_Keyframes;
-    std::vector<OpenMesh::Vec3d*> m_Frames;
+    std::vector<std::vector<OpenMesh::Vec3d>> m_Keyframes;
+    int m_TotalFrames = 0;
+    double m_GravityShift = 0.0;
     int m_InterFrames = 0;
     int m_FrameIdx = 0;
 };

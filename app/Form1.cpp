@@ -12,6 +12,7 @@ Form1::Form1(QVOGLPanel::QVOGLPanelControl* panel, QVOGLPanel::QVOGLPanelControl
       mp_ZIParam(std::make_unique<QVCZIParam>()),
       mp_ZVParam(std::make_unique<QVCZVParam>()),
       m_ImageStages(Default_Image_Stages()),
+      m_VideoStages(Default_Video_Stages()),
       mp_IOProp(std::make_unique<QVCIOProp>()),
       mp_AIOProp(std::make_unique<QVCAIOProp>())
 {
@@ -25,6 +26,7 @@ Form1::Form1(QVOGLPanel::QVOGLPanelControl* panel, QVOGLPanel::QVOGLPanelControl
 
 Form1::~Form1()
 {
+    Wait_Animation();
     // Textures belong to the main view's context.
     if (mp_AppItem && m_OGLPanel)
         m_OGLPanel->Make_Current();

@@ -12,8 +12,10 @@
 
 #include <opencv2/core.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +38,11 @@ public:
     // Items and loading.
     QVCAppItem* Create_AppItem(QVEnumAppMode mode);
     void Active_AppItem(QVCAppItem* app_item);
+    // A mesh of more than max_faces faces (0: no limit) is simplified right after reading.
     QVCMeshItem* Create_MeshItem(const std::string& path, const QVCIOProp* options,
-                                 QVEnumMeshType type);
-    void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path);
+                                 QVEnumMeshType type, std::size_t max_faces = 0);
+    void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path,
+                    std::size_t max_faces = 0);
     bool Read_ZarvicImage(const QVCIOProp* options, const std::string& path);
     void Create_Textures(const std::vector<std::string>& paths);
     // The "open model" command: the image read options, then Read_ZarvicImage. `adjust` may
@@ -46,6 +50,52 @@ public:
     bool Open_Zarvic_Image(const std::string& path,
                            const std::function<bool(QVCIOProp&)>& adjust = {});
     void MenuOpnZI_Click();
+
+    // Video: a ".zv" file or a list of ".obj" keyframes becomes a video item; the first keyframe
+    // is read at once, the others on a worker thread (Read_Animation) that reports through
+    // the toolkit's posted calls. The video toolbar is enabled when the worker is done.
+    bool Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::string>& paths);
+    void Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
+                        const std::vector<std::string>& paths, unsigned long generation);
+    // The "open video" command: the video read options, then Read_ZarvicVideo.
+    bool Open_Zarvic_Video(const std::vector<std::string>& paths);
+    void MenuOpnZV_Click();
+    // Waits for the keyframe reader (if one runs); its final calls are still only posted.
+    void Wait_Animation();
+    bool Animation_Loading() const { return m_AnimeLoading; }
+    // Keyframes the last reader skipped, "file: reason".
+    const std::vector<std::string>& Animation_Skipped() const { return m_AnimeSkipped; }
+    // What the last Read_ZarvicVideo found wrong with a ".zv" file ("FILE line N: reason").
+    const std::string& Video_Error() const { return m_VideoError; }
+
+    // The five stages of one video frame: random splats on the first frame, moved splats after.
+    bool ZarvicVideo_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item, bool first_frame);
+    bool ZarvicVideo_Sample(QVCMeshItem* mesh_item, bool first_frame);
+    bool ZarvicVideo_Parameterize(QVCMeshItem* mesh_item);
+    bool ZarvicVideo_Texture(QVCAppItem* app_item, QVCMeshItem* mesh_item);
+    bool ZarvicVideo_Analyze(QVCMeshItem* mesh_item);
+    bool ZarvicVideo_Stamp(QVCAppItem* app_item, QVCMeshItem* mesh_item);
+    // Tangent frames for the shown frame, then ZarvicVideo_Create with First_Frame (which is
+    // cleared afterwards, also after a failure).
+    bool ZarvicVideo_Make_Frame(QVCAppItem* app_item, QVCMeshItem* mesh_item);
+    // Steps the animation, makes the frame unless the view shows the scene, records it.
+    void ZarvicVideo_Playback(QVCAppItem* app_item, QVCMeshItem* mesh_item,
+                              QVEnumPlaybackMode mode);
+    bool Last_Frame_Made() const { return m_LastFrameOk; }
+    // Recording prefixes (normally chosen by ZarvicVideo_Save).
+    void set_Record_Prefixes(const std::string& zarvic, const std::string& ext,
+                             const std::string& scene);
+
+    // The video toolbar, the slider and the playback timer.
+    void ToolBarStartBtn_Click();
+    void ToolBarRewBtn_Click();
+    void ToolBarPlayBtn_Click();
+    void ToolBarRecBtn_Click();
+    void ToolBarEndBtn_Click();
+    void ToolBarFwdBtn_Click();
+    void AnimeSlider_ValueChanged(int value);
+    void Timer_Tick();
+    bool Timer_Running() const { return m_TimerRunning; }
 
     // Scene rendering: the main view's paint handler and the four drawings.
     void OGLPanel_Paint();
@@ -129,6 +179,7 @@ public:
     QVCZIParam& ZIParam() { return *mp_ZIParam; }
     QVCZVParam& ZVParam() { return *mp_ZVParam; }
     QVCImageStages& Image_Stages() { return m_ImageStages; }
+    QVCVideoStages& Video_Stages() { return m_VideoStages; }
     QVCIOProp& IOProp() { return *mp_IOProp; }
     QVCAIOProp& AIOProp() { return *mp_AIOProp; }
     const std::vector<std::unique_ptr<XBImage::XBTexture>>& TextureList() const
@@ -154,6 +205,15 @@ private:
     std::unique_ptr<QVCZIParam> mp_ZIParam;
     std::unique_ptr<QVCZVParam> mp_ZVParam;
     QVCImageStages m_ImageStages;
+    QVCVideoStages m_VideoStages;
+    std::thread m_AnimeWorker;
+    std::atomic<bool> m_AnimeLoading{false};
+    unsigned long m_AnimeGeneration = 0;      // which video item posted calls belong to
+    std::vector<std::string> m_AnimeSkipped;  // written by the worker, read after Wait_Animation
+    std::string m_VideoError;
+    bool m_AnimeSliderSuspend = false;
+    bool m_TimerRunning = false;
+    bool m_LastFrameOk = false;
     std::string m_AppPath;
     std::string m_ZarvicImgPath; // prefix of recorded zarvic frames: D/N_
     std::string m_ZarvicImgExt;  // their extension, with its dot
@@ -165,8 +225,7 @@ private:
     std::vector<std::unique_ptr<XBImage::XBTexture>> mp_TextureList;
     QVCColor m_SubColor = QVCColor::From_RGB(255, 255, 255);
     QVCColor m_GrdColor = QVCColor::From_RGB(240, 240, 240);
-    // Images only until the video reader exists.
-    QVEnumRelsMode m_RelsMode = QVEnumRelsMode::Release_ZI;
+    QVEnumRelsMode m_RelsMode = QVEnumRelsMode::Release_Full;
 };
 
 } // namespace ZarvicImage

@@ -117,18 +117,22 @@ void Form1::OGLPanel_DragDrop(const std::vector<std::string>& files)
         return;
     // Each release accepts its own file kinds; ".null" switches a kind off.
     static const char* const accepted[3][3] = {
-        {".obj", ".zv", ".view"}, {".obj", ".null", ".view"}, {".null", ".zv", ".view"}};
+        {".obj", ".zv", ".view"}, {".obj", ".null", ".view"}, {".obj", ".zv", ".view"}};
     const std::string extension = fs::path(files.front()).extension().string();
     const auto& kinds = accepted[static_cast<int>(m_RelsMode)];
     // Every model format is accepted where the release accepts models (".obj" stands for all).
     const bool model = std::string(kinds[0]) == ".obj" &&
                        QVMesh::QVCMeshReader::Is_Model_File(files.front());
-    if (model) {
+    if (model && (files.size() > 1 || m_RelsMode == QVEnumRelsMode::Release_ZV)) {
+        // Several models are the keyframes of a video.
+        if (!Open_Zarvic_Video(files))
+            Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");
+    } else if (model) {
         if (!Open_Zarvic_Image(files.front()))
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read single obj file failed");
     } else if (extension == kinds[1]) {
-        // The video reader is not part of this build yet.
-        Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");
+        if (!Open_Zarvic_Video({files.front()}))
+            Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");
     } else if (extension == kinds[2]) {
         Open_Camera(m_OGLPanel, files.front());
     }

@@ -87,7 +87,7 @@ QVCAppItem* Form1::Create_AppItem(QVEnumAppMode mode)
 }
 
 QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* options,
-                                    QVEnumMeshType type)
+                                    QVEnumMeshType type, std::size_t max_faces)
 {
     if (!options)
         return nullptr;
@@ -100,10 +100,7 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
     if (options->Centerize())
         flags |= QVMesh::QVCIOOption::IO_Centerize;
     QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
-    // No more faces than the view can show (see QVCMeshSimplifier).
-    if (m_OGLPanel)
-        io_option.set_Max_Faces(QVMesh::QVCMeshSimplifier::Face_Budget(m_OGLPanel->Width(),
-                                                                       m_OGLPanel->Height()));
+    io_option.set_Max_Faces(max_faces);
     if (!mesh->Read_Mesh(path, io_option))
         return nullptr;
     if (options->Gravity())
@@ -122,11 +119,12 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
     return item.release();
 }
 
-void Form1::Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path)
+void Form1::Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path,
+                       std::size_t max_faces)
 {
     if (!app_item || !options || path.empty())
         return;
-    QVCMeshItem* item = Create_MeshItem(path, options, QVEnumMeshType::Subject);
+    QVCMeshItem* item = Create_MeshItem(path, options, QVEnumMeshType::Subject, max_faces);
     if (!item) {
         Throw_Debug_Msg("Form1", "Read_Model", "Read mesh obj file failed");
         return;
@@ -188,13 +186,22 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
                                            : "Invalid file type");
         return false;
     }
+    // A keyframe reader still writing into the old item must finish before the item goes, and
+    // what it posted for the old item must not reach the new one.
+    Wait_Animation();
+    ++m_AnimeGeneration;
     // Textures of the old item belong to the main view's context.
     if (m_OGLPanel)
         m_OGLPanel->Make_Current();
     mp_AppItem.reset(Create_AppItem(QVEnumAppMode::Zarvic_Image));
     QVCAppItem* app_item = mp_AppItem.get();
 
-    Read_Model(app_item, options, path);
+    // No more faces than the view can show (see QVCMeshSimplifier). Video keyframes are read
+    // elsewhere and never simplified: every keyframe must keep the first one's vertices.
+    Read_Model(app_item, options, path,
+               m_OGLPanel ? QVMesh::QVCMeshSimplifier::Face_Budget(m_OGLPanel->Width(),
+                                                                  m_OGLPanel->Height())
+                          : 0);
     QVCMeshItem* mesh_item = app_item->CurMeshItem();
     if (!mesh_item)
         return false;

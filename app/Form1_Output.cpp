@@ -232,8 +232,13 @@ bool Form1::ZarvicVideo_Save(QVCAppItem* app_item)
         item->AnimeProp().set_Loop(false);
     app_item->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
     m_Toolkit->Set_Command_Checked(QVCommands::Record, true);
+    // Frame 0 is made and saved now; "Play" then makes and saves the others.
+    QVCMeshItem* item = app_item->CurMeshItem();
+    if (item && item->Mesh() && item->Mesh()->Total_Frames() > 0)
+        ZarvicVideo_Playback(app_item, item, QVEnumPlaybackMode::Start);
     m_Toolkit->Set_Command_Picture(QVCommands::Play, "play");
     m_Toolkit->Stop_Timer();
+    m_TimerRunning = false;
     return true;
 }
 

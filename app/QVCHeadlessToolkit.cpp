@@ -79,6 +79,16 @@ void QVCHeadlessToolkit::Set_Status(const std::string& label, const std::string&
 }
 
 void QVCHeadlessToolkit::Set_Progress(int percent) { Progress = percent; }
+
+void QVCHeadlessToolkit::Set_Slider_Range(int minimum, int maximum)
+{
+    Slider_Minimum = minimum;
+    Slider_Maximum = maximum;
+}
+
+void QVCHeadlessToolkit::Set_Slider_Value(int value) { Slider_Value = value; }
+
+void QVCHeadlessToolkit::Set_Slider_Text(const std::string& text) { Slider_Text = text; }
 void QVCHeadlessToolkit::Start_Timer(int interval_ms) { Timer_Interval = interval_ms; }
 void QVCHeadlessToolkit::Stop_Timer() { Timer_Interval = 0; }
 

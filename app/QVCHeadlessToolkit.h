@@ -29,6 +29,9 @@ public:
                                int height) override;
     void Set_Status(const std::string& label, const std::string& text) override;
     void Set_Progress(int percent) override;
+    void Set_Slider_Range(int minimum, int maximum) override;
+    void Set_Slider_Value(int value) override;
+    void Set_Slider_Text(const std::string& text) override;
     void Start_Timer(int interval_ms) override;
     void Stop_Timer() override;
     void Post(std::function<void()> call) override;
@@ -51,6 +54,8 @@ public:
     std::map<std::string, std::string> Status;
     int Progress = 0;
     int Timer_Interval = 0; // 0 while stopped
+    int Slider_Minimum = 0, Slider_Maximum = 0, Slider_Value = 0;
+    std::string Slider_Text;
 
     // Runs the calls posted so far; returns how many ran.
     int Run_Posted();

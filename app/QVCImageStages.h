@@ -23,6 +23,21 @@ struct QVCImageStages {
     QVCStamper* Stamper = nullptr;
 };
 
+// The stage objects of one video frame: a sampler for the first frame (new splats) and one for
+// the frames after it (the splats move with the surface).
+struct QVCVideoStages {
+    std::function<QVCSampleMask*()> New_Mask;
+    QVCSampler* First_Sampler = nullptr;
+    QVCSampler* Motion_Sampler = nullptr;
+    QVCParameterizer* Parameterizer = nullptr;
+    std::function<void()> Prepare_Parameterizer;
+    QVCTexturer* Texturer = nullptr;
+    QVCAnalyzer* Analyzer = nullptr;
+    QVCStamper* Stamper = nullptr;
+};
+
+QVCVideoStages Default_Video_Stages();
+
 // The stages of the product (the process-wide stage singletons). A stage not yet available in
 // this build is left empty, and a run stops there with that stage's failure report.
 QVCImageStages Default_Image_Stages();

@@ -16,6 +16,7 @@ constexpr const char* ZV_Toolbar = "ZV Toolbar";
 constexpr const char* Save_Image = "MenuSavImg";
 constexpr const char* Record = "Record";
 constexpr const char* Play = "Play";
+constexpr const char* App_Status = "App"; // the status label of progress texts
 } // namespace QVCommands
 
 // What Form1's logic needs from a desktop toolkit. The window implements it with widgets;
@@ -48,6 +49,11 @@ public:
     // Status strip.
     virtual void Set_Status(const std::string& label, const std::string& text) = 0;
     virtual void Set_Progress(int percent) = 0;
+    // The frame slider under "Play": its range, its position (which must not call back into
+    // Form1) and the text beside it.
+    virtual void Set_Slider_Range(int minimum, int maximum) = 0;
+    virtual void Set_Slider_Value(int value) = 0;
+    virtual void Set_Slider_Text(const std::string& text) = 0;
     // The playback timer.
     virtual void Start_Timer(int interval_ms) = 0;
     virtual void Stop_Timer() = 0;

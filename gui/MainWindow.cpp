@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStyle>
@@ -94,10 +97,8 @@ void MainWindow::Build_Menus()
     QMenu* open = file->addMenu("&Open");
     open->addAction(New_Action("MenuOpnZI", "Z&I Data", "Open ZI Files",
                                [this] { Run(&Form1::MenuOpnZI_Click); }));
-    // Videos are not part of this build yet.
-    QAction* open_video = New_Action("MenuOpnZV", "Z&V Data", "Open ZV Files", nullptr);
-    open_video->setEnabled(false);
-    open->addAction(open_video);
+    open->addAction(New_Action("MenuOpnZV", "Z&V Data", "Open ZV Files",
+                               [this] { Run(&Form1::MenuOpnZV_Click); }));
     open->addAction(New_Action("MenuOpnCam", "&Camera", "Open Camera Setting",
                                [this] { Run(&Form1::MenuOpnCam_Click); }));
     QAction* open_light =
@@ -119,9 +120,9 @@ void MainWindow::Build_Menus()
                                  [this] { MenuRenderBtn_Click(); });
     render->setShortcut(QKeySequence("Ctrl+R"));
     option->addAction(render);
-    QAction* player = New_Action("MenuPlayer", "Player", "Open Player Setting", nullptr);
+    QAction* player = New_Action("MenuPlayer", "Player", "Open Player Setting",
+                                 [this] { Show_Animation_Properties(); });
     player->setShortcut(QKeySequence("Ctrl+M"));
-    player->setEnabled(false);
     option->addAction(player);
     QAction* param = New_Action("MenuParam", "&Parameters", "", [this] { MenuParamBtn_Click(); });
     param->setShortcut(QKeySequence("Ctrl+P"));
@@ -138,9 +139,9 @@ void MainWindow::Build_Toolbars()
                                      [this] { Run(&Form1::MenuOpnZI_Click); });
     open_model->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     files->addAction(open_model);
-    QAction* open_anime = New_Action("OpenAnimation", "Open Animation", "Open animation", nullptr);
+    QAction* open_anime = New_Action("OpenAnimation", "Open Animation", "Open animation",
+                                     [this] { Run(&Form1::MenuOpnZV_Click); });
     open_anime->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    open_anime->setEnabled(false);
     files->addAction(open_anime);
     QAction* save = New_Action("Save", "Save", "Save files", [this] { Run(&Form1::MenuSavImg_Click); });
     save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -161,12 +162,50 @@ void MainWindow::Build_Toolbars()
 
 void MainWindow::Build_Video_Toolbar()
 {
-    // The video commands exist (Form1 names Play and Record) but stay disabled and hidden:
-    // this build cannot read videos.
+    // Hidden until a video is open; disabled while its keyframes are read.
     QToolBar* zv = addToolBar(Commands::ZV_Toolbar);
-    for (const char* name : {"Rewind", "Start", Commands::Play, Commands::Record, "End", "Fwd"})
-        zv->addAction(New_Action(name, name, "", nullptr));
-    zv->addAction(New_Action("ZVParameters", "ZV Parameters", "ZV parameters", nullptr));
+    struct Button {
+        const char* name;
+        const char* tooltip;
+        QStyle::StandardPixmap icon;
+        void (Form1::*handler)();
+    };
+    const Button buttons[] = {
+        {"Start", "Go to the start", QStyle::SP_MediaSkipBackward, &Form1::ToolBarStartBtn_Click},
+        {"Rewind", "Rewind", QStyle::SP_MediaSeekBackward, &Form1::ToolBarRewBtn_Click},
+        {Commands::Play, "Play the animation", QStyle::SP_MediaPlay, &Form1::ToolBarPlayBtn_Click},
+        {"Fwd", "Forward", QStyle::SP_MediaSeekForward, &Form1::ToolBarFwdBtn_Click},
+        {"End", "Go to the end", QStyle::SP_MediaSkipForward, &Form1::ToolBarEndBtn_Click},
+        {Commands::Record, "Save zarvic images", QStyle::SP_DialogSaveButton,
+         &Form1::ToolBarRecBtn_Click},
+    };
+    for (const Button& b : buttons) {
+        const auto handler = b.handler;
+        QAction* action = New_Action(b.name, b.name, b.tooltip, [this, handler] { Run(handler); });
+        action->setIcon(style()->standardIcon(b.icon));
+        zv->addAction(action);
+    }
+    Command(Commands::Record)->setCheckable(true);
+    // A right click on "Play" opens the playback settings.
+    if (QWidget* play = zv->widgetForAction(Command(Commands::Play)))
+        play->installEventFilter(this);
+
+    auto* slider = new QSlider(Qt::Horizontal, zv);
+    slider->setObjectName("AnimeSlider");
+    slider->setRange(0, 0);
+    slider->setMinimumWidth(160);
+    auto* text = new QLabel("0", zv);
+    text->setObjectName("AnimeSliderText");
+    text->setMinimumWidth(32);
+    zv->addWidget(slider);
+    zv->addWidget(text);
+    mp_Toolkit->Add_Slider(slider, text);
+    connect(slider, &QSlider::valueChanged, this,
+            [this](int value) { mp_Form->AnimeSlider_ValueChanged(value); });
+    mp_Toolkit->Timer_Tick = [this] { mp_Form->Timer_Tick(); };
+
+    zv->addAction(New_Action("ZVParameters", "ZV Parameters", "ZV parameters",
+                             [this] { ToolBarVideoParamBtn_Click(); }));
     zv->setEnabled(false);
     zv->setVisible(false);
     mp_Toolkit->Add_Toolbar(Commands::ZV_Toolbar, zv);
@@ -226,7 +265,8 @@ void MainWindow::Refresh_Forms()
 {
     for (const char* caption :
          {"Mesh Parameters", "Application Parameters", "Mesh Properties",
-          "Application Properties", "Zarvic Image Parameters"})
+          "Application Properties", "Zarvic Image Parameters", "Zarvic Video Parameters",
+          "Animation Properties"})
         if (InputForm* form = mp_Toolkit->Find_Property_Form(caption))
             if (form->isVisible())
                 form->Grid()->Refresh_Values();
@@ -267,6 +307,25 @@ void MainWindow::ToolBarZarvicParamBtn_Click()
                                    QPoint(frame.left() - Form_Size.width(), frame.top()));
 }
 
+void MainWindow::ToolBarVideoParamBtn_Click()
+{
+    if (!mp_Form->AppItem())
+        return;
+    const QRect frame = frameGeometry();
+    mp_Toolkit->Show_Property_Form("Zarvic Video Parameters", &mp_Form->ZVParam(), Form_Size,
+                                   QPoint(frame.left() - Form_Size.width(), frame.top()));
+}
+
+void MainWindow::Show_Animation_Properties()
+{
+    ZarvicImage::QVCAppItem* item = mp_Form->AppItem();
+    if (!item || !item->CurMeshItem())
+        return;
+    const QRect frame = frameGeometry();
+    mp_Toolkit->Show_Property_Form("Animation Properties", &item->CurMeshItem()->AnimeProp(),
+                                   Form_Size, QPoint(frame.right() + 1, frame.top()));
+}
+
 bool MainWindow::Drop_Files(QObject* target, const std::vector<std::string>& files)
 {
     if (target == mp_Panel)
@@ -281,6 +340,14 @@ bool MainWindow::Drop_Files(QObject* target, const std::vector<std::string>& fil
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    QWidget* play = nullptr;
+    if (QToolBar* zv = mp_Toolkit->Toolbar(Commands::ZV_Toolbar))
+        play = zv->widgetForAction(Command(Commands::Play));
+    if (watched == play && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        Show_Animation_Properties();
+        return true;
+    }
     if (watched != mp_Panel && watched != mp_LightPanel)
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

@@ -22,8 +22,8 @@ class QVCQtPanel;
 class QVCQtToolkit;
 
 // The program's window: menus, the three toolbars, the main view, the light panel and the
-// status strip around Form1's logic. The video commands are shown disabled: this build makes
-// zarvic images only.
+// status strip around Form1's logic. Images and videos: a video's toolbar (playback, record and
+// the frame slider) shows when a video is open and is enabled once its keyframes are read.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -46,6 +46,9 @@ public:
     void MenuParamBtn_Click();
     void MenuRenderBtn_Click();
     void ToolBarZarvicParamBtn_Click();
+    void ToolBarVideoParamBtn_Click();
+    // The "Animation Properties" form (a right click on "Play", or Option > Player).
+    void Show_Animation_Properties();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
@@ -269,6 +270,30 @@ void QVCQtToolkit::Set_Progress(int percent)
 {
     if (mp_Progress)
         mp_Progress->setValue(std::clamp(percent, 0, 100));
+}
+
+void QVCQtToolkit::Add_Slider(QSlider* slider, QLabel* text)
+{
+    mp_Slider = slider;
+    mp_SliderText = text;
+}
+
+void QVCQtToolkit::Set_Slider_Range(int minimum, int maximum)
+{
+    if (mp_Slider)
+        mp_Slider->setRange(minimum, maximum);
+}
+
+void QVCQtToolkit::Set_Slider_Value(int value)
+{
+    if (mp_Slider)
+        mp_Slider->setValue(value);
+}
+
+void QVCQtToolkit::Set_Slider_Text(const std::string& text)
+{
+    if (mp_SliderText)
+        mp_SliderText->setText(QString::fromStdString(text));
 }
 
 void QVCQtToolkit::Start_Timer(int interval_ms) { m_Timer.start(interval_ms); }

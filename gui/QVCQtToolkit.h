@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMainWindow;
 class QProgressBar;
+class QSlider;
 class QToolBar;
 
 namespace ZarvicGui {
@@ -45,6 +46,8 @@ public:
     void Build_Status_Strip();
     QLabel* Status_Label(const std::string& label) const;
     QProgressBar* Progress_Bar() const { return mp_Progress; }
+    // The frame slider and the label beside it that Set_Slider_* drive.
+    void Add_Slider(QSlider* slider, QLabel* text);
 
     // The property form with this caption, created on first use as a static form.
     InputForm* Property_Form(const std::string& caption);
@@ -90,6 +93,9 @@ public:
                                int height) override;
     void Set_Status(const std::string& label, const std::string& text) override;
     void Set_Progress(int percent) override;
+    void Set_Slider_Range(int minimum, int maximum) override;
+    void Set_Slider_Value(int value) override;
+    void Set_Slider_Text(const std::string& text) override;
     void Start_Timer(int interval_ms) override;
     void Stop_Timer() override;
     void Post(std::function<void()> call) override;
@@ -102,6 +108,8 @@ private:
     QLabel* mp_FormLabel = nullptr;
     QLabel* mp_AppLabel = nullptr;
     QProgressBar* mp_Progress = nullptr;
+    QSlider* mp_Slider = nullptr;
+    QLabel* mp_SliderText = nullptr;
     QTimer m_Timer;
 };
 

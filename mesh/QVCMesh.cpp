@@ -255,13 +255,14 @@ void QVCMesh::Normalize(double size, bool centred)
         const double scale = (std::abs(size) <= 1e-6 || largest <= 0.0) ? 1.0 : size / largest;
         const OpenMesh::Vec3d centroid = m_Centroid;
         // Moving away from the centroid and back would only add rounding to the file's values.
+        m_LastNormalize = Normalize_Record();
         if (scale != 1.0 || centred) {
-            for (VertexHandle v : vertices()) {
-                OpenMesh::Vec3d p = (point(v) - centroid) * scale;
-                if (!centred)
-                    p += centroid;
-                set_point(v, p);
-            }
+            m_LastNormalize.Moved = true;
+            m_LastNormalize.Centred = centred;
+            m_LastNormalize.Scale = scale;
+            m_LastNormalize.Centre = centroid;
+            for (VertexHandle v : vertices())
+                set_point(v, m_LastNormalize.Apply(point(v)));
         }
     }
     mp_AABB.reset();

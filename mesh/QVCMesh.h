@@ -102,6 +102,24 @@ public:
     OpenMesh::Vec3d Cal_Face_Normal(VPoint_Handle points, FaceHandle f) const;
     OpenMesh::Vec3d Cal_Vertex_Normal(FNormal_Handle face_normals, VertexHandle v) const;
     const OpenMesh::Vec3d& Centroid() const { return m_Centroid; }
+    // What the last Normalize did, so that other positions of the same object (keyframes of an
+    // animation) can be moved exactly as the loaded ones were.
+    struct Normalize_Record {
+        bool Moved = false;            // false: the positions were left as they were
+        bool Centred = false;
+        double Scale = 1.0;
+        OpenMesh::Vec3d Centre{0.0, 0.0, 0.0};
+        OpenMesh::Vec3d Apply(const OpenMesh::Vec3d& p) const
+        {
+            if (!Moved)
+                return p;
+            OpenMesh::Vec3d q = (p - Centre) * Scale;
+            if (!Centred)
+                q += Centre;
+            return q;
+        }
+    };
+    const Normalize_Record& Last_Normalize() const { return m_LastNormalize; }
 
     void Request_AABB(bool enlarge);
     void Update_AABB(bool enlarge);
@@ -138,6 +156,7 @@ private:
     std::string m_FColorName;
     VPoint_Handle m_VPoint;
     VPoint_Handle m_VNormal;
+    Normalize_Record m_LastNormalize;
     VColor_Handle m_VColor;
     FNormal_Handle m_FNormal;
     FColor_Handle m_FColor;

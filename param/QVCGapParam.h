@@ -29,7 +29,7 @@ public:
     void set_Area_Ratio(double value) { m_AreaRatio = value; }
 
 private:
-    double m_BaseShare = 0.05;
+    double m_BaseShare = 0.1;
     double m_SharePerDegree = 2.0;
     double m_Length = 1.5;
     double m_Depth = 0.5;

@@ -211,15 +211,23 @@ float QVCQuasiSampler::Window_Depth(Run& run, double X, double Y)
                                                           static_cast<int>(Y));
 }
 
+bool QVCQuasiSampler::Window_Point(Run& run, double x, double y, Window_Sample& at)
+{
+    at.row = MyQuasiSampler::Image_Row(y, static_cast<unsigned int>(run.h));
+    at.column = MyQuasiSampler::Image_Column(x, static_cast<unsigned int>(run.w));
+    at.X = run.x0 + x;
+    // The top edge y = 0 is read as the top row, so it is placed there as well.
+    at.Y = run.y0 + (y > 0.0 ? run.h - y : run.h - 1);
+    return run.mask.Intersect(at.X, at.Y);
+}
+
 void QVCQuasiSampler::Place_Decal(Run& run, double x, double y)
 {
-    const unsigned int row = MyQuasiSampler::Image_Row(y, static_cast<unsigned int>(run.h));
-    const unsigned int column = MyQuasiSampler::Image_Column(x, static_cast<unsigned int>(run.w));
-    const double X = run.x0 + x;
-    // The top edge y = 0 is read as the top row, so it is placed there as well.
-    const double Y = run.y0 + (y > 0.0 ? run.h - y : run.h - 1);
-    if (!run.mask.Intersect(X, Y))
+    Window_Sample at;
+    if (!Window_Point(run, x, y, at))
         return;
+    const unsigned int row = at.row, column = at.column;
+    const double X = at.X, Y = at.Y;
 
     const float depth = Window_Depth(run, X, Y);
     double q[3];

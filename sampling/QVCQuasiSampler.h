@@ -67,6 +67,13 @@ private:
         double floor = 0.0;      // view-sized: importance of the brightest surface
         double size_floor = 1.0; // view-sized: radius factor at the floor
     };
+    // A sampler point in the importance image (row, column) and in the window (X, Y).
+    struct Window_Sample {
+        unsigned int row = 0, column = 0;
+        double X = 0.0, Y = 0.0;
+    };
+    // Fills `at` for the point (x, y) of the tile sampler; true when it lies on the object.
+    static bool Window_Point(Run& run, double x, double y, Window_Sample& at);
     // The mesh in its vertex greys (when draw), red channel over the rectangle.
     static cv::Mat Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw);
     static void Place_Decal(Run& run, double x, double y);

@@ -144,12 +144,11 @@ std::vector<unsigned int> QVCQuasiSampler::View_Importance_List(const cv::Mat& c
 
 void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
 {
-    const unsigned int row = MyQuasiSampler::Image_Row(y, static_cast<unsigned int>(run.h));
-    const unsigned int column = MyQuasiSampler::Image_Column(x, static_cast<unsigned int>(run.w));
-    const double X = run.x0 + x;
-    const double Y = run.y0 + (y > 0.0 ? run.h - y : run.h - 1);
-    if (!run.mask.Intersect(X, Y))
+    Window_Sample at;
+    if (!Window_Point(run, x, y, at))
         return;
+    const unsigned int row = at.row, column = at.column;
+    const double X = at.X, Y = at.Y;
 
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
     const float depth = Window_Depth(run, X, Y);

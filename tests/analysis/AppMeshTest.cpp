@@ -472,23 +472,12 @@ TEST(Flags, SizedClearedAndReleased)
     EXPECT_FALSE(mesh.has_Face_Flags());
 }
 
-TEST(Animation, ReleaseFreesSharedAndUnsharedArraysOnce)
+TEST(Animation, ReleaseEmptiesKeyframesAndCounters)
 {
     QVCAppMesh mesh;
-    // Keyframes read but not yet interpolated are held only by the keyframe list.
-    mesh.Keyframes().push_back(new P[3]);
-    mesh.Keyframes().push_back(new P[3]);
-    mesh.Release_Animation();
-    EXPECT_EQ(mesh.Total_Keys(), 0);
-
-    // After interpolation the frame list shares the keyframe arrays.
-    P* k0 = new P[3];
-    P* k1 = new P[3];
-    mesh.Keyframes() = {k0, k1};
-    mesh.Frames() = {k0, new P[3], k1};
+    mesh.Keyframes().assign(2, std::vector<P>(3));
     mesh.Inter_Frames() = 1;
     mesh.Frame_Idx() = 2;
-    EXPECT_EQ(mesh.Total_Frames(), 3);
     mesh.Release_Animation();
     EXPECT_EQ(mesh.Total_Frames(), 0);
     EXPECT_EQ(mesh.Total_Keys(), 0);

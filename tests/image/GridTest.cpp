@@ -1,6 +1,9 @@
 #include "image/QVCGrid.h"
+#include "tests/support/ClassicScope.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ZarvicImage;
 using QVUtils::Pnt2d;
@@ -165,6 +168,7 @@ TEST(GridTest, XFormClears)
 
 TEST(GridTest, DisplayTransformRotatesAboutTheCentreThenMoves)
 {
+    ZarvicTest::Classic_Scope classic; // turns about the corners' midpoint
     QVCGrid g(Pnt2d(10, 20), 5, 3); // centre (12, 21)
     Vec3d c0 = g.Display_Transform().Transform_Point(Vec3d(10, 20, 0));
     EXPECT_NEAR(c0.x, 10, 1e-12);
@@ -180,4 +184,19 @@ TEST(GridTest, DisplayTransformRotatesAboutTheCentreThenMoves)
     Vec3d c1 = g.Display_Transform().Transform_Point(Vec3d(14, 20, 0));
     EXPECT_NEAR(c1.x, 113, 1e-9);
     EXPECT_NEAR(c1.y, 73, 1e-9);
+}
+
+TEST(GridTest, QuarterTurnsKeepThePixelsOnThePixelGrid)
+{
+    // Pixels 10..13 x 20..23: their middle is (12, 22). A quarter turn about it maps the
+    // square of pixels onto itself, so a texel drawn on a pixel stays on a pixel.
+    ZarvicTest::Classic_Scope view_sized(false);
+    QVCGrid g(Pnt2d(10, 20), 4, 4);
+    g.XForm().Angle() = 90;
+    const Vec3d lb = g.Display_Transform().Transform_Point(Vec3d(10, 20, 0));
+    EXPECT_NEAR(lb.x, 14, 1e-9);
+    EXPECT_NEAR(lb.y, 20, 1e-9);
+    const Vec3d pixel = g.Display_Transform().Transform_Point(Vec3d(10.5, 20.5, 0));
+    EXPECT_NEAR(pixel.x - std::floor(pixel.x), 0.5, 1e-9);
+    EXPECT_NEAR(pixel.y - std::floor(pixel.y), 0.5, 1e-9);
 }

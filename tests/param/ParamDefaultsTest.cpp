@@ -153,7 +153,7 @@ const Row kDefaults[] = {
     {"MeshParam.DecalGrid.Breaker.Area_Ratio", "double", "0.3", "", ""},
     {"MeshParam.DecalGrid.Breaker.Line_Thick", "int", "2", "", ""},
     {"MeshParam.DecalGrid.Gaps", "QVCGapParam", "Outline Gap Parameters", "", ""},
-    {"MeshParam.DecalGrid.Gaps.Base_Share", "double", "0.05", "", ""},
+    {"MeshParam.DecalGrid.Gaps.Base_Share", "double", "0.1", "", ""},
     {"MeshParam.DecalGrid.Gaps.Share_Per_Degree", "double", "2", "", ""},
     {"MeshParam.DecalGrid.Gaps.Length", "double", "1.5", "", ""},
     {"MeshParam.DecalGrid.Gaps.Depth", "double", "0.5", "", ""},

@@ -1,0 +1,189 @@
+// zarvic video: one zarvic picture per frame of a keyframed mesh, to files or a video.
+#include "app/JsonWriter.h"
+#include "app/QVCVideoJob.h"
+#include "cli/CliArgs.h"
+#include "cli/Command.h"
+
+#include <cstdio>
+#include <iostream>
+#include <unistd.h>
+
+namespace ZarvicCli {
+namespace {
+
+using ZarvicImage::QVCVideoJob;
+using ZarvicImage::QVEnumDifficulty;
+
+bool Parse_Difficulty(const std::string& text, QVCVideoJob::Options& o)
+{
+    static const std::pair<const char*, QVEnumDifficulty> names[] = {
+        {"easy", QVEnumDifficulty::Easy},
+        {"medium", QVEnumDifficulty::Medium},
+        {"hard", QVEnumDifficulty::Hard}};
+    for (const auto& [name, value] : names)
+        if (text == name) {
+            o.Has_Difficulty = true;
+            o.Difficulty = value;
+            return true;
+        }
+    Usage_Error("--difficulty expects easy, medium or hard, got '" + text + "'");
+    return false;
+}
+
+// "A-B" or a single frame "A".
+bool Parse_Range(const std::string& text, QVCVideoJob::Options& o)
+{
+    const std::size_t dash = text.find('-');
+    long first = 0, last = 0;
+    const std::string a = text.substr(0, dash);
+    const std::string b = dash == std::string::npos ? a : text.substr(dash + 1);
+    if (!Parse_Int("--frames", a, 0, 1000000000L, first) ||
+        !Parse_Int("--frames", b, 0, 1000000000L, last))
+        return false;
+    if (last < first) {
+        Usage_Error("--frames " + text + ": the last frame comes before the first");
+        return false;
+    }
+    o.Has_Range = true;
+    o.First = static_cast<int>(first);
+    o.Last = static_cast<int>(last);
+    return true;
+}
+
+bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJob::Options& o)
+{
+    if (option == "-o")
+        o.Output = value;
+    else if (option == "--view")
+        o.View_File = value;
+    else if (option == "--light")
+        o.Light_File = value;
+    else if (option == "--mask")
+        o.Mask_Pattern = value;
+    else if (option == "--scene")
+        o.Scene_Pattern = value;
+    else if (option == "--set")
+        o.Settings.push_back(value);
+    else if (option == "--size")
+        return Parse_Size(option, value, o.Width, o.Height);
+    else if (option == "--difficulty")
+        return Parse_Difficulty(value, o);
+    else if (option == "--frames")
+        return Parse_Range(value, o);
+    else if (option == "--fps") {
+        if (!Parse_Double(option, value, o.Fps))
+            return false;
+        if (!(o.Fps > 0.0 && o.Fps <= 1000.0)) {
+            Usage_Error("--fps expects a rate above 0 and up to 1000, got '" + value + "'");
+            return false;
+        }
+    } else if (option == "--seed") {
+        long seed = 0;
+        if (!Parse_Int(option, value, 0, 4294967295L, seed))
+            return false;
+        o.Seed = static_cast<unsigned int>(seed);
+    }
+    return true;
+}
+
+// Frame i of n, frames per second and time left: a bar redrawn in place on a terminal, one line
+// per frame otherwise.
+class Progress_Display {
+public:
+    explicit Progress_Display(bool quiet) : m_Quiet(quiet), m_Tty(::isatty(2) == 1) {}
+
+    void operator()(int done, int total, double seconds)
+    {
+        if (m_Quiet)
+            return;
+        const double fps = seconds > 0.0 ? done / seconds : 0.0;
+        const double left = fps > 0.0 ? (total - done) / fps : 0.0;
+        char line[160];
+        if (m_Tty) {
+            const int width = 30;
+            const int filled = total > 0 ? done * width / total : width;
+            std::snprintf(line, sizeof line, "\r[%-*s] frame %d of %d  %.2f frames/s  %.0f s left ",
+                          width, std::string(filled, '#').c_str(), done, total, fps, left);
+            std::cerr << line << (done == total ? "\n" : "") << std::flush;
+        } else {
+            std::snprintf(line, sizeof line, "frame %d of %d  %.2f frames/s  %.0f s left\n", done,
+                          total, fps, left);
+            std::cerr << line << std::flush;
+        }
+    }
+
+private:
+    bool m_Quiet;
+    bool m_Tty;
+};
+
+void Print_Json(const QVCVideoJob::Options& o, const QVCVideoJob::Result& r)
+{
+    ZarvicImage::JsonWriter json(std::cout);
+    json.Begin_Object()
+        .Field("output", o.Output)
+        .Field("frames", r.Frames)
+        .Field("first", r.First)
+        .Field("last", r.Last)
+        .Field("total_frames", r.Total_Frames)
+        .Field("width", o.Width)
+        .Field("height", o.Height)
+        .Field("seed", o.Seed)
+        .Field("fps", r.Fps)
+        .Field("seconds", r.Seconds);
+    json.Key("stage_medians").Begin_Object();
+    for (const auto& [label, seconds] : r.Stage_Medians)
+        json.Field(label, seconds);
+    json.End_Object().End_Object();
+    std::cout << "\n";
+}
+
+int Run_Video(const Args& args)
+{
+    QVCVideoJob::Options o;
+    bool json = false, quiet = false;
+    Arg_Cursor cursor(args);
+    while (!cursor.Done()) {
+        const std::string option = cursor.Take();
+        if (option == "--json") {
+            json = true;
+        } else if (option == "--quiet") {
+            quiet = true;
+        } else if (option == "-o" || option == "--view" || option == "--light" ||
+                   option == "--mask" || option == "--scene" || option == "--set" ||
+                   option == "--size" || option == "--difficulty" || option == "--frames" ||
+                   option == "--fps" || option == "--seed") {
+            auto value = cursor.Next_Value(option);
+            if (!value || !Parse_Option(option, *value, o))
+                return EXIT_USAGE;
+        } else if (!option.empty() && option[0] == '-') {
+            return Usage_Error("video: unknown option '" + option + "'");
+        } else {
+            o.Inputs.push_back(option);
+        }
+    }
+    if (o.Inputs.empty())
+        return Usage_Error("video: missing CONFIG.zv or keyframe models");
+
+    Progress_Display display(quiet);
+    const QVCVideoJob::Result r =
+        QVCVideoJob::Run(o, [&display](int done, int total, double s) { display(done, total, s); });
+    if (r.Code != QVCVideoJob::DONE) {
+        std::cerr << "zarvic: video: " << r.Message << "\n";
+        return r.Code == QVCVideoJob::BAD_INPUT ? EXIT_USAGE : EXIT_FAILED;
+    }
+    if (json)
+        Print_Json(o, r);
+    return EXIT_DONE;
+}
+
+const Command_Registration registration{
+    {"video",
+     "video CONFIG.zv | KEY0.obj KEY1.obj... -o OUT [--view F] [--light F] [--size WxH]\n"
+     "        [--difficulty easy|medium|hard] [--set PATH=VALUE]... [--seed N] [--mask PATTERN]\n"
+     "        [--scene PATTERN] [--frames A-B] [--fps F] [--quiet] [--json]\n"
+     "        every frame of a zarvic video (OUT: f_%03d.eps/.svg/.pdf/.png/.bmp, or .mp4, .gif)",
+     Run_Video}};
+
+} // namespace
+} // namespace ZarvicCli

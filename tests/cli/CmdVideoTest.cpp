@@ -1,0 +1,193 @@
+#include "RunZarvic.h"
+#include "tests/support/Keyframes.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+int Files_In(const fs::path& dir)
+{
+    return static_cast<int>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Three bunny keyframes turning by 15 degrees each, and a .zv file that asks for 2 frames
+// between them: 7 frames.
+fs::path Walk(const std::string& folder)
+{
+    const fs::path dir = Scratch_Subdir(folder);
+    Write_Turned_Keyframes(dir, "walk", Model_Path("bunny.obj"), {0, 15, 30}, {0, 10, 20});
+    std::ofstream(dir / "walk.zv") << "walk\n0\n20\n9\n2\n\n";
+    return dir;
+}
+
+// What ffprobe says of a video's first stream: "frames width height".
+std::string Probe(const fs::path& video)
+{
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=nb_read_frames,width,height -of csv=p=0 " +
+                                Quoted(video) + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (pipe && std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    if (pipe)
+        ::pclose(pipe);
+    return out;
+}
+
+bool Has_Program(const std::string& name)
+{
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
+{
+    const fs::path dir = Walk("video-bad");
+    struct Case {
+        const char* name;
+        const char* zv;     // content of the .zv file, or null for no file of that name
+        std::string args;   // after the input
+        const char* reason; // part of the error line
+    };
+    const std::string out = " -o " + Quoted(dir / "f_%03d.png");
+    const Case cases[] = {
+        {"empty.zv", "", out, "empty.zv line 1: missing"},
+        {"short.zv", "walk\n0\n20\n", out, "short.zv line 4: missing"},
+        {"letters.zv", "walk\n0\ntwenty\n9\n2\n\n", out, "letters.zv line 3: 'twenty' is not an"},
+        {"negstep.zv", "walk\n0\n20\n-1\n2\n\n", out, "negstep.zv line 4: negative step"},
+        {"neginter.zv", "walk\n0\n20\n9\n-1\n\n", out, "neginter.zv line 5: negative"},
+        {"gap.zv", "walk\n0\n20\n4\n2\n\n", out, "cannot read keyframe"},
+        {"nocam.zv", "walk\n0\n20\n9\n2\nnone.view\n", out, "none.view"},
+        {"walk.zv", nullptr, " -o " + Quoted(dir / "f.png"), "one integer conversion"},
+        {"walk.zv", nullptr, " -o " + Quoted(dir / "f_%d_%d.png"), "one integer conversion"},
+        {"walk.zv", nullptr, " -o " + Quoted(dir / "f.avi"), "use .mp4 or .gif"},
+        {"walk.zv", nullptr, out + " --frames 3-9", "the video has 7 frames"},
+        {"walk.zv", nullptr, out + " --frames 4-2", "comes before"},
+        {"walk.zv", nullptr, out + " --fps 0", "--fps"},
+        {"walk.zv", nullptr, out + " --mask " + Quoted(dir / "m.png"), "--mask"},
+        {"walk.zv", nullptr, out + " --set AIOProp.Inter_Frames=x", "AIOProp.Inter_Frames"},
+        {"walk.zv", nullptr, out + " " + Quoted(dir / "walk_0.obj"), "only input"},
+    };
+    const int before = Files_In(dir) + 7; // the .zv files written below stay
+    for (const Case& c : cases) {
+        if (c.zv)
+            std::ofstream(dir / c.name) << c.zv;
+        const Zarvic_Result r = Run_Zarvic("video " + Quoted(dir / c.name) + c.args);
+        EXPECT_EQ(r.status, 2) << c.name << c.args << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("zarvic: ", 0), 0u) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.reason)) << c.name << c.args;
+    }
+    EXPECT_EQ(Files_In(dir), before);
+}
+
+TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
+{
+    const fs::path dir = Walk("video-odd");
+    std::ofstream(dir / "odd.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const Zarvic_Result r = Run_Zarvic("video " + Quoted(dir / "walk_0.obj") + " " +
+                                       Quoted(dir / "odd.obj") + " -o " +
+                                       Quoted(dir / "f_%03d.png"));
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_TRUE(Contains(last, "zarvic: video: keyframe " + (dir / "odd.obj").string() +
+                                   ": Invalid size of vertex/face"));
+    EXPECT_FALSE(fs::exists(dir / "f_000.png"));
+
+    // Models listed on the command line take their in-between frames from the read options.
+    const Zarvic_Result two = Run_Zarvic("video " + Quoted(dir / "walk_0.obj") + " " +
+                                         Quoted(dir / "walk_20.obj") +
+                                         " --set AIOProp.Inter_Frames=3 --frames 0 --size 64x48"
+                                         " --quiet --json -o " + Quoted(dir / "g_%d.png"));
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_TRUE(Contains(two.out, "\"total_frames\": 5"));
+    EXPECT_TRUE(fs::exists(dir / "g_0.png"));
+}
+
+TEST(CmdVideo, PatternWritesEveryFrameAndTheSameSeedRepeatsThemByteForByte)
+{
+    const fs::path dir = Walk("video-frames");
+    const std::string common = "video " + Quoted(dir / "walk.zv") +
+                               " --size 240x180 --quiet --mask " + Quoted(dir / "m_%03d.png");
+    const Zarvic_Result a = Run_Zarvic(common + " -o " + Quoted(dir / "a_%03d.png") + " --json");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.err, "");
+    EXPECT_TRUE(Contains(a.out, "\"frames\": 7"));
+    EXPECT_TRUE(Contains(a.out, "\"stage_medians\": {"));
+    const Zarvic_Result b = Run_Zarvic(common + " -o " + Quoted(dir / "b_%03d.png"));
+    ASSERT_EQ(b.status, 0) << b.err;
+    for (int f = 0; f < 7; ++f) {
+        char name[16];
+        std::snprintf(name, sizeof name, "_%03d.png", f);
+        const std::string fa = Read_Whole_File((dir / ("a" + std::string(name))).string());
+        ASSERT_FALSE(fa.empty()) << name;
+        EXPECT_EQ(fa, Read_Whole_File((dir / ("b" + std::string(name))).string())) << name;
+        // The object stays inside the view in every frame.
+        const cv::Mat mask = cv::imread((dir / ("m" + std::string(name))).string(),
+                                        cv::IMREAD_GRAYSCALE);
+        ASSERT_EQ(mask.cols, 240);
+        EXPECT_GT(cv::countNonZero(mask), 240 * 180 / 50) << name;
+        cv::Mat border = mask.clone();
+        border(cv::Rect(1, 1, 238, 178)).setTo(0);
+        EXPECT_EQ(cv::countNonZero(border), 0) << name;
+    }
+    EXPECT_EQ(Files_In(dir), 4 + 3 * 7);
+
+    // A range starts fresh splats at its first frame; the frame names keep their numbers.
+    const Zarvic_Result c = Run_Zarvic("video " + Quoted(dir / "walk.zv") +
+                                       " --size 240x180 --quiet --frames 5-6 -o " +
+                                       Quoted(dir / "c_%d.png") + " --scene " +
+                                       Quoted(dir / "s_%d.bmp"));
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_TRUE(fs::exists(dir / "c_5.png"));
+    // The scene picture is the shaded mesh: grey shades, not only black and white ink.
+    const cv::Mat scene = cv::imread((dir / "s_6.bmp").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_EQ(scene.size(), cv::Size(240, 180));
+    EXPECT_GT(cv::countNonZero((scene > 20) & (scene < 235)), 100);
+    EXPECT_TRUE(fs::exists(dir / "c_6.png"));
+    EXPECT_FALSE(fs::exists(dir / "c_0.png"));
+}
+
+TEST(CmdVideo, Mp4AndGifHoldEveryFrameAtTheViewsSize)
+{
+    if (!Has_Program("ffmpeg") || !Has_Program("ffprobe"))
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/bootstrap installs it)";
+    const fs::path dir = Walk("video-encoded");
+    const std::string input = "video " + Quoted(dir / "walk.zv") + " --size 201x151 ";
+    const Zarvic_Result mp4 = Run_Zarvic(input + "-o " + Quoted(dir / "v.mp4"));
+    ASSERT_EQ(mp4.status, 0) << mp4.err;
+    // Without a terminal: one plain line per frame.
+    EXPECT_EQ(std::count(mp4.err.begin(), mp4.err.end(), '\n'), 7) << mp4.err;
+    EXPECT_TRUE(Contains(mp4.err, "frame 7 of 7"));
+    EXPECT_EQ(Probe(dir / "v.mp4"), "202,152,7\n"); // padded to even sides
+    const Zarvic_Result gif = Run_Zarvic(input + "--quiet --fps 5 -o " + Quoted(dir / "v.gif"));
+    ASSERT_EQ(gif.status, 0) << gif.err;
+    EXPECT_EQ(gif.err, "");
+    EXPECT_EQ(Probe(dir / "v.gif"), "201,151,7\n");
+    // Only the videos are left beside the inputs: no temporary file.
+    EXPECT_EQ(Files_In(dir), 4 + 2);
+}
+
+TEST(CmdVideo, FailedEncoderLeavesNoFile)
+{
+    const fs::path dir = Walk("video-noffmpeg");
+    // No ffmpeg on the path: the run fails before any frame and leaves nothing behind.
+    const Zarvic_Result r = Run_Zarvic("video " + Quoted(dir / "walk.zv") +
+                                           " --size 64x48 --quiet -o " + Quoted(dir / "v.mp4"),
+                                       "PATH=/nonexistent");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "ffmpeg"));
+    EXPECT_EQ(Files_In(dir), 4);
+}
