@@ -9,6 +9,7 @@
 #include <assimp/MemoryIOWrapper.h>
 #include <assimp/scene.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -233,6 +234,54 @@ bool Check_Glb(const std::string& bytes, std::string& why)
     return true;
 }
 
+bool Is_Token_Char(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("!#$&^_.+-/", c);
+}
+
+// One data URI as JSON writes it (an escaped "\/" is a slash): "data:" MIME type, parameters,
+// ";base64," and well-formed base64. assimp 5.2 mis-reads other forms, past the end of its
+// buffer for some (found by fuzzing).
+bool Is_Base64_Data_Uri(std::string uri)
+{
+    for (std::size_t at = uri.find("\\/"); at != std::string::npos; at = uri.find("\\/", at))
+        uri.erase(at, 1);
+    const std::size_t comma = uri.find(',');
+    if (uri.compare(0, 5, "data:") != 0 || comma == std::string::npos || comma < 12 ||
+        uri.compare(comma - 7, 7, ";base64") != 0)
+        return false;
+    for (std::size_t i = 5; i < comma - 7; ++i)
+        if (!Is_Token_Char(uri[i]) && uri[i] != ';' && uri[i] != '=')
+            return false;
+    const std::string payload = uri.substr(comma + 1);
+    if (payload.size() % 4 != 0)
+        return false;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        const bool padding = c == '=' && i + 2 >= payload.size() &&
+                             payload.find_first_not_of('=', i) == std::string::npos;
+        if (!padding && !std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/')
+            return false;
+    }
+    return true;
+}
+
+// Every JSON string that starts with "data:" must be such a URI.
+bool Check_Data_Uris(const std::string& bytes, std::string& why)
+{
+    for (std::size_t at = bytes.find("\"data:"); at != std::string::npos;
+         at = bytes.find("\"data:", at + 1)) {
+        std::size_t end = at + 1;
+        while (end < bytes.size() && bytes[end] != '"')
+            end += bytes[end] == '\\' ? 2 : 1;
+        if (end >= bytes.size() || !Is_Base64_Data_Uri(bytes.substr(at + 1, end - at - 1))) {
+            why = "byte " + std::to_string(at) + ": a data: URI that is not base64 data";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool Read_Gltf(const std::string& bytes, const std::string& name, const std::string& folder,
@@ -240,7 +289,8 @@ bool Read_Gltf(const std::string& bytes, const std::string& name, const std::str
 {
     std::string why;
     const std::string ext = fs::path(name).extension().string();
-    if ((ext == ".glb" || ext == ".GLB") && !Check_Glb(bytes, why)) {
+    if (((ext == ".glb" || ext == ".GLB") && !Check_Glb(bytes, why)) ||
+        !Check_Data_Uris(bytes, why)) {
         error = name + ": " + why;
         return false;
     }

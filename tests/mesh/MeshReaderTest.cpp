@@ -113,8 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture_Case{"two_squares.gltf", 8, 4, nullptr},
         Fixture_Case{"two_squares.glb", 8, 4, nullptr},
         Fixture_Case{"gltf_buffer_outside.gltf", 0, 0, "gltf_buffer_outside.gltf: "},
-        // Found by fuzzing: bad base64 in a data URI (assimp leaks its buffer, but refuses).
-        Fixture_Case{"gltf_bad_base64.gltf", 0, 0, "gltf_bad_base64.gltf: "},
+        // Found by fuzzing: assimp leaked the buffer of bad base64 in a data URI, and read past
+        // its buffer for a garbled one; such URIs are refused before assimp sees them.
+        Fixture_Case{"gltf_bad_base64.gltf", 0, 0,
+                     "gltf_bad_base64.gltf: byte 50: a data: URI that is not base64 data"},
+        Fixture_Case{"gltf_data_uri_garbled.gltf", 0, 0,
+                     "gltf_data_uri_garbled.gltf: byte 50: a data: URI that is not base64 data"},
         // Found by fuzzing: a length of 1.7 GB in the header made assimp allocate it.
         Fixture_Case{"glb_length_huge.glb", 0, 0,
                      "glb_length_huge.glb: the header gives a length of 1728053892 bytes"}),
