@@ -144,8 +144,7 @@ bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarv
     if (mode == QVEnumZarvicMode::Scene || mode == QVEnumZarvicMode::Shaded) {
         // The scene picture is the product: a BMP beside the chosen name.
         if (!Write_Encoded((dir / target.stem()).string() + ".bmp", image, ".bmp", error)) {
-            Throw_Debug_Msg("Form1", "Save_Image", error);
-            Show_Message("Save bmp file failed");
+            Show_Message("Form1::Save_Image: " + error);
             return false;
         }
         return true;
@@ -157,21 +156,20 @@ bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::strin
 {
     // The bitmap potrace reads gets a name of its own, so no file of the user's is touched;
     // the traced picture replaces the target only once it is complete.
-    const std::string bitmap = QVUtils::Temporary_Path_Beside(target.string()) + ".bmp";
+    const std::string bitmap = QVUtils::Temporary_Path_Beside(target.string(), ".bmp");
     const std::string traced = QVUtils::Temporary_Path_Beside(target.string());
     bool ok = Write_Encoded(bitmap, image, ".bmp", error);
     if (ok)
         ok = QVCVectorizer::Trace(QVCVectorizer::Find_Potrace(m_AppPath), bitmap, traced,
                                   image.cols, image.rows, 10, Backend_For(target), error);
-    std::remove(bitmap.c_str());
+    QVUtils::Remove_Temporary(bitmap);
     if (ok)
         ok = QVUtils::Commit_Temporary(traced, target.string(), &error);
     else
-        std::remove(traced.c_str());
-    if (!ok) {
-        Throw_Debug_Msg("Form1", "Save_Image", error);
-        Show_Message("Save bmp file failed");
-    }
+        QVUtils::Remove_Temporary(traced);
+    // One line with the reason: on stderr without a window, in a message box with one.
+    if (!ok)
+        Show_Message("Form1::Save_Image: " + error);
     return ok;
 }
 
