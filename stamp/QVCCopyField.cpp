@@ -54,14 +54,21 @@ bool QVCCopyField::Too_Near(const Pnt2d& c, const QVCStampGrid* tile) const
     return false;
 }
 
-bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                         const QVCStampGParam& param)
+Matrix4d QVCCopyField::Display_Matrix(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                                      const QVCStampGParam& param)
 {
     Matrix4d m;
     if (param.Perturb_SG().Enabled())
         m = m * tile.Display_Transform();
     if (param.Perturb_DG().Enabled())
         m = m * copy.Display_Transform();
+    return m;
+}
+
+bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                         const QVCStampGParam& param)
+{
+    const Matrix4d m = Display_Matrix(tile, copy, param);
     const Vec3d centre = m.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
     const Pnt2d c(centre.x, centre.y);
     if (Too_Near(c, &tile))

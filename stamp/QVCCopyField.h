@@ -23,6 +23,10 @@ public:
     // transforms, each when its perturbation is shown): false, and nothing marked, when a
     // copy of another tile lies too near.
     bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy, const QVCStampGParam& param);
+    // Where the stamp container draws a copy: inside the tile's transform, then the copy's
+    // own, each only when its perturbation is shown.
+    static QVUtils::Matrix4d Display_Matrix(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                                            const QVCStampGParam& param);
     // Share of the view's pixels inked so far.
     double Cover() const;
 
