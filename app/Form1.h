@@ -38,13 +38,17 @@ public:
     // Items and loading.
     QVCAppItem* Create_AppItem(QVEnumAppMode mode);
     void Active_AppItem(QVCAppItem* app_item);
+    // A mesh of more than max_faces faces (0: no limit) is simplified right after reading.
     QVCMeshItem* Create_MeshItem(const std::string& path, const QVCIOProp* options,
-                                 QVEnumMeshType type);
-    void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path);
+                                 QVEnumMeshType type, std::size_t max_faces = 0);
+    void Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path,
+                    std::size_t max_faces = 0);
     bool Read_ZarvicImage(const QVCIOProp* options, const std::string& path);
     void Create_Textures(const std::vector<std::string>& paths);
-    // The "open model" command: the image read options, then Read_ZarvicImage.
-    bool Open_Zarvic_Image(const std::string& path);
+    // The "open model" command: the image read options, then Read_ZarvicImage. `adjust` may
+    // change the read options first (the command line's IOProp settings); its false stops.
+    bool Open_Zarvic_Image(const std::string& path,
+                           const std::function<bool(QVCIOProp&)>& adjust = {});
     void MenuOpnZI_Click();
     // Why the last model could not be opened: the reader's own report line.
     const std::string& Open_Error() const { return m_OpenError; }
@@ -207,6 +211,8 @@ public:
     QVIToolkit* Toolkit() const { return m_Toolkit; }
 
 private:
+    // A camera file beside the model: read when it parses, a warning line when it does not.
+    bool Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
     void Show_Message(const std::string& text) const;
     void Show_Open_Failure(const std::string& path);
     // One line on stderr and one message naming the file and the reason.

@@ -2,6 +2,7 @@
 // files, dropped files.
 #include "app/Form1.h"
 
+#include "mesh/QVCMeshReader.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <filesystem>
@@ -121,11 +122,14 @@ void Form1::OGLPanel_DragDrop(const std::vector<std::string>& files)
         {".obj", ".zv", ".view"}, {".obj", ".null", ".view"}, {".obj", ".zv", ".view"}};
     const std::string extension = fs::path(files.front()).extension().string();
     const auto& kinds = accepted[static_cast<int>(m_RelsMode)];
-    if (extension == kinds[0] && (files.size() > 1 || m_RelsMode == QVEnumRelsMode::Release_ZV)) {
+    // Every model format is accepted where the release accepts models (".obj" stands for all).
+    const bool model = std::string(kinds[0]) == ".obj" &&
+                       QVMesh::QVCMeshReader::Is_Model_File(files.front());
+    if (model && (files.size() > 1 || m_RelsMode == QVEnumRelsMode::Release_ZV)) {
         // Several models are the keyframes of a video.
         if (!Open_Zarvic_Video(files))
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read_ZarvicVideo failed");
-    } else if (extension == kinds[0]) {
+    } else if (model) {
         if (!Open_Zarvic_Image(files.front())) {
             Throw_Debug_Msg("Form1", "OGLPanel_DragDrop", "Read single obj file failed");
             Show_Open_Failure(files.front());

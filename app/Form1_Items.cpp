@@ -2,6 +2,8 @@
 #include "app/Form1.h"
 
 #include "mesh/QVCIOOption.h"
+#include "mesh/QVCMeshReader.h"
+#include "mesh/QVCMeshSimplifier.h"
 #include "mesh/QVCRenderInfo.h"
 #include "mesh/QVCTriStripKernel.h"
 #include "utils/QVCTimer.h"
@@ -115,7 +117,7 @@ QVCAppItem* Form1::Create_AppItem(QVEnumAppMode mode)
 }
 
 QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* options,
-                                    QVEnumMeshType type)
+                                    QVEnumMeshType type, std::size_t max_faces)
 {
     if (!options)
         return nullptr;
@@ -128,6 +130,7 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
     if (options->Centerize())
         flags |= QVMesh::QVCIOOption::IO_Centerize;
     QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
+    io_option.set_Max_Faces(max_faces);
     if (!mesh->Read_Mesh(path, io_option))
         return nullptr;
     if (options->Gravity())
@@ -146,11 +149,12 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
     return item.release();
 }
 
-void Form1::Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path)
+void Form1::Read_Model(QVCAppItem* app_item, const QVCIOProp* options, const std::string& path,
+                       std::size_t max_faces)
 {
     if (!app_item || !options || path.empty())
         return;
-    QVCMeshItem* item = Create_MeshItem(path, options, QVEnumMeshType::Subject);
+    QVCMeshItem* item = Create_MeshItem(path, options, QVEnumMeshType::Subject, max_faces);
     if (!item) {
         Throw_Debug_Msg("Form1", "Read_Model", "Read mesh obj file failed");
         return;
@@ -216,7 +220,7 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
         return false;
     const fs::path file(path);
     const std::string extension = file.extension().string();
-    if (extension != ".obj") {
+    if (!QVMesh::QVCMeshReader::Is_Model_File(path)) {
         m_OpenError = extension == ".zi" ? "zi file is not supported now...sorry"
                                          : "Invalid file type";
         Throw_Debug_Msg("Form1", "Read_ZarvicImage", m_OpenError);
@@ -229,7 +233,13 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     std::unique_ptr<QVCAppItem> fresh(Create_AppItem(QVEnumAppMode::Zarvic_Image));
     {
         Stderr_Lines lines;
-        Read_Model(fresh.get(), options, path);
+        // No more faces than the view can show (see QVCMeshSimplifier). Video keyframes are
+        // read elsewhere and never simplified: every keyframe must keep the first one's
+        // vertices.
+        Read_Model(fresh.get(), options, path,
+                   m_OGLPanel ? QVMesh::QVCMeshSimplifier::Face_Budget(m_OGLPanel->Width(),
+                                                                      m_OGLPanel->Height())
+                              : 0);
         m_OpenError = lines.First();
     }
     QVCMeshItem* mesh_item = fresh->CurMeshItem();
@@ -255,13 +265,13 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     const fs::path base = file.parent_path() / file.stem();
     if (m_OGLPanel) {
         m_OGLPanel->Make_Current();
-        if (m_OGLPanel->Read_Modelview(base.string() + ".view"))
+        if (Read_Camera_Beside(m_OGLPanel, base.string() + ".view"))
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Modelview setting loaded");
         m_OGLPanel->Invalidate();
     }
     if (m_OGLLightTrack) {
         m_OGLLightTrack->Make_Current();
-        if (m_OGLLightTrack->Read_Modelview(base.string() + "_light.view"))
+        if (Read_Camera_Beside(m_OGLLightTrack, base.string() + "_light.view"))
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Lighting setting loaded");
         m_OGLLightTrack->Invalidate();
     }
@@ -270,12 +280,29 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     return true;
 }
 
-bool Form1::Open_Zarvic_Image(const std::string& path)
+bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return false;
+    std::string error;
+    if (panel->Read_Modelview(path, &error))
+        return true;
+    // A camera file the user left beside the model is meant to be used: say why it is not.
+    Throw_Debug_Msg("Form1", "Read_ZarvicImage",
+                    "warning: ignoring camera file '" + path + "': " + error);
+    return false;
+}
+
+bool Form1::Open_Zarvic_Image(const std::string& path,
+                              const std::function<bool(QVCIOProp&)>& adjust)
 {
     mp_IOProp->set_Centerize(true);
     mp_IOProp->set_Normalize(true);
     mp_IOProp->set_Gravity(true);
     mp_IOProp->set_Use_VBO(false);
+    if (adjust && !adjust(*mp_IOProp))
+        return false;
     QVUtils::QVCTimer::InstancePtr()->Clear();
     if (!Read_ZarvicImage(mp_IOProp.get(), path)) {
         Throw_Debug_Msg("Form1", "MenuOpnZI_Click", "Read_ZarvicImage failed");
@@ -289,7 +316,8 @@ void Form1::MenuOpnZI_Click()
     if (!m_Toolkit)
         return;
     const auto files =
-        m_Toolkit->Open_File_Dialog("Open Zarvic Image File", "obj file (*.obj)|*.obj", false);
+        m_Toolkit->Open_File_Dialog("Open Zarvic Image File",
+                                    QVMesh::QVCMeshReader::Dialog_Filter(), false);
     if (!files.empty() && !Open_Zarvic_Image(files.front()))
         Show_Open_Failure(files.front());
 }

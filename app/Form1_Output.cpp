@@ -191,26 +191,28 @@ bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarv
 void Form1::Report_Save_Failure(const char* function, const std::string& path,
                                 const std::string& error)
 {
+    // One line with the reason and the file: on stderr without a window, in a message box
+    // with one.
     m_SaveError = error;
-    Throw_Debug_Msg("Form1", function, error);
-    Show_Message("Cannot save " + fs::path(path).filename().string() + ": " + error);
+    Show_Message(std::string("Form1::") + function + ": " + error + " (" +
+                 fs::path(path).filename().string() + ")");
 }
 
 bool Form1::Trace_Image(const cv::Mat& image, const fs::path& target, std::string& error)
 {
     // The bitmap potrace reads gets a name of its own, so no file of the user's is touched;
     // the traced picture replaces the target only once it is complete.
-    const std::string bitmap = QVUtils::Temporary_Path_Beside(target.string()) + ".bmp";
+    const std::string bitmap = QVUtils::Temporary_Path_Beside(target.string(), ".bmp");
     const std::string traced = QVUtils::Temporary_Path_Beside(target.string());
     bool ok = Write_Encoded(bitmap, image, ".bmp", error);
     if (ok)
         ok = QVCVectorizer::Trace(QVCVectorizer::Find_Potrace(m_AppPath), bitmap, traced,
                                   image.cols, image.rows, 10, Backend_For(target), error);
-    std::remove(bitmap.c_str());
+    QVUtils::Remove_Temporary(bitmap);
     if (ok)
         ok = QVUtils::Commit_Temporary(traced, target.string(), &error);
     else
-        std::remove(traced.c_str());
+        QVUtils::Remove_Temporary(traced);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // Form1: the video driver: reading keyframes, one zarvic picture per frame, playback and
 // recording.
 #include "app/Form1.h"
+#include "mesh/QVCMeshReader.h"
 
 #include "app/QVCVideoConfig.h"
 #include "decal/QVCParameterizer.h"
@@ -56,7 +57,7 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
         return false;
     const fs::path first(paths.front());
     const std::string extension = first.extension().string();
-    if (extension != ".obj" && extension != ".zv") {
+    if (!QVMesh::QVCMeshReader::Is_Model_File(paths.front()) && extension != ".zv") {
         Throw_Debug_Msg("Form1", "Read_ZarvicVideo", "Invalid file type");
         return false;
     }

@@ -3,12 +3,18 @@
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/panel/QVCOffscreenPanel.h"
+#include "mesh/QVCIOManager.h"
+#include "mesh/QVCMeshReader.h"
 #include "param/QVCPropertyPath.h"
+#include "param/QVCPropertyTree.h"
+#include "utils/QVCSingleton.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVFileRoles.h"
 #include "utils/QVRandom.h"
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace ZarvicImage {
 
@@ -33,14 +39,35 @@ bool Is_Vector_Output(const std::string& ext)
 
 bool Is_Raster_Output(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
 
+// A regular file this process may read; checked without opening it, so that a device or a
+// pipe given by mistake is never opened.
 bool Readable(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}
+
+// The read options are settled before the model is read; everything else after it.
+bool Is_Read_Option(const std::string& setting)
+{
+    return setting.rfind("IOProp.", 0) == 0 || setting.rfind("AIOProp.", 0) == 0;
+}
+
+bool Apply_Read_Options(Form1& form, const std::vector<std::string>& settings, QVCIOProp& io,
+                        std::string& error)
+{
+    QVCPropertyPath paths;
+    paths.Add_Root("IOProp", io);
+    paths.Add_Root("AIOProp", form.AIOProp());
+    for (const std::string& setting : settings)
+        if (Is_Read_Option(setting) && !paths.Apply(setting, error))
+            return false;
+    return true;
 }
 
 // The --set settings, applied as edits in the window would be: the user-level set goes into
-// the tree, and an edit of the tree comes back into the user-level set.
+// the tree, and an edit of the tree comes back into the user-level set. Every root `zarvic
+// params` lists is taken; the read options were applied before the model was read.
 bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, std::string& error)
 {
     QVCAppItem* app = form.AppItem();
@@ -50,8 +77,12 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, std::
     paths.Add_Root(app->AppProp());
     paths.Add_Root(mesh->MeshParam());
     paths.Add_Root(mesh->MeshProp());
+    paths.Add_Root(mesh->AnimeProp());
     paths.Add_Root(form.ZIParam());
+    paths.Add_Root(form.ZVParam());
     for (const std::string& setting : settings) {
+        if (Is_Read_Option(setting))
+            continue;
         QVCPropertyObject* changed = nullptr;
         if (!paths.Apply(setting, error, changed))
             return false;
@@ -65,7 +96,43 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, std::
     return true;
 }
 
+// Checks every setting's path and value on a fresh tree, so a typo is reported before any
+// work is done.
+bool Check_Settings(const std::vector<std::string>& settings, std::string& error)
+{
+    QVCPropertyTree tree;
+    return tree.Paths().Apply(settings, error);
+}
+
+// Why the model cannot be read; the reader's reasons name the file ("m.obj:4: reason").
+std::string Model_Problem(const std::string& model, const std::string& error)
+{
+    if (error.rfind(model + ":", 0) == 0)
+        return "cannot read model " + error;
+    return "cannot read model '" + model + "'" + (error.empty() ? "" : ": " + error);
+}
+
+// A camera file beside the model, when there is one.
+std::string Beside_Model(const std::string& model, const std::string& suffix)
+{
+    const fs::path file(model);
+    const std::string path = (file.parent_path() / file.stem()).string() + suffix;
+    std::error_code ec;
+    return fs::exists(path, ec) ? path : std::string();
+}
+
 } // namespace
+
+std::string QVCImageJob::Check_Files(const Options& o)
+{
+    std::vector<QVUtils::QVCFileRole> inputs = {{"model", o.Model}};
+    const std::string view = o.View_File.empty() ? Beside_Model(o.Model, ".view") : o.View_File;
+    const std::string light =
+        o.Light_File.empty() ? Beside_Model(o.Model, "_light.view") : o.Light_File;
+    inputs.push_back({"camera file", view});
+    inputs.push_back({"light file", light});
+    return QVUtils::Check_File_Roles(inputs, {{"-o", o.Output}, {"--mask", o.Mask_File}});
+}
 
 Result QVCImageJob::Check(const Options& o)
 {
@@ -78,13 +145,24 @@ Result QVCImageJob::Check(const Options& o)
     if ((o.Mode == QVEnumZarvicMode::Scene || o.Mode == QVEnumZarvicMode::Shaded) &&
         Is_Vector_Output(ext))
         return Fail(BAD_INPUT, "scene and shaded pictures are raster pictures: use .png or .bmp");
-    if (fs::path(o.Model).extension().string() != ".obj")
-        return Fail(BAD_INPUT, "model '" + o.Model + "': not an .obj file");
+    if (!o.Mask_File.empty() && fs::path(o.Mask_File).extension().string() != ".png")
+        return Fail(BAD_INPUT, "mask '" + o.Mask_File + "': the mask is a .png file");
+    if (!QVMesh::QVCMeshReader::Is_Model_File(o.Model)) {
+        std::string list;
+        for (const std::string& e : QVMesh::QVCMeshReader::Extensions())
+            list += (list.empty() ? "" : " ") + e;
+        return Fail(BAD_INPUT, "model '" + o.Model + "': not a model file (" + list + ")");
+    }
+    std::string problem = Check_Files(o);
+    if (!problem.empty())
+        return Fail(BAD_INPUT, problem);
     if (!Readable(o.Model))
         return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'");
     for (const std::string* file : {&o.View_File, &o.Light_File})
         if (!file->empty() && !Readable(*file))
             return Fail(BAD_INPUT, "cannot read camera file '" + *file + "'");
+    if (!Check_Settings(o.Settings, problem))
+        return Fail(BAD_INPUT, problem);
     return {};
 }
 
@@ -109,9 +187,15 @@ Result QVCImageJob::Run(const Options& o)
     if (o.Has_Difficulty)
         form.ZIParam().set_Difficulty(o.Difficulty);
 
-    if (!form.Open_Zarvic_Image(o.Model) || !form.AppItem() || !form.AppItem()->CurMeshItem())
-        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'");
     std::string error;
+    QVMesh::QVCIOManager* io = QVUtils::QVCSingleton<QVMesh::QVCIOManager>::InstancePtr();
+    const bool opened = form.Open_Zarvic_Image(o.Model, [&](QVCIOProp& read_options) {
+        return Apply_Read_Options(form, o.Settings, read_options, error);
+    });
+    if (!error.empty())
+        return Fail(BAD_INPUT, error);
+    if (!opened || !form.AppItem() || !form.AppItem()->CurMeshItem())
+        return Fail(BAD_INPUT, Model_Problem(o.Model, io->Last_Error()));
     if (!o.View_File.empty() && !panel.Read_Modelview(o.View_File, &error))
         return Fail(BAD_INPUT, "camera file '" + o.View_File + "': " + error);
     if (!o.Light_File.empty() && !light.Read_Modelview(o.Light_File, &error))

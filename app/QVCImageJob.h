@@ -44,8 +44,11 @@ public:
         QVCEmergenceReport::Figures Report;
     };
 
-    // Checks what can be checked before any work (formats, files); BAD_INPUT with a reason.
+    // Checks what can be checked before any work (formats, files, settings); BAD_INPUT with a
+    // reason. No output may name an input or another output.
     static Result Check(const Options& options);
+    // Only the last check: empty, or the line saying which output names which file.
+    static std::string Check_Files(const Options& options);
     static Result Run(const Options& options);
 };
 

@@ -1,5 +1,7 @@
 #include "app/QVCVideoJob.h"
 
+#include "mesh/QVCMeshReader.h"
+
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/QVCVideoConfig.h"
@@ -95,9 +97,9 @@ Result Check_Inputs(const QVCVideoJob::Options& o, QVCVideoConfig& config)
         return {};
     }
     for (const std::string& key : o.Inputs) {
-        if (Extension(key) != ".obj")
+        if (!QVMesh::QVCMeshReader::Is_Model_File(key))
             return Fail(QVCVideoJob::BAD_INPUT,
-                        "input '" + key + "': use one .zv file or .obj keyframes");
+                        "input '" + key + "': use one .zv file or model keyframes");
         if (!Readable(key))
             return Fail(QVCVideoJob::BAD_INPUT, "cannot read keyframe '" + key + "'");
     }

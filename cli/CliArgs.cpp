@@ -34,7 +34,8 @@ bool Parse_Int(const std::string& option, const std::string& text, long min, lon
     return true;
 }
 
-bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height)
+bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height,
+                long least)
 {
     auto x = text.find_first_of("xX");
     long w = 0, h = 0;
@@ -42,8 +43,8 @@ bool Parse_Size(const std::string& option, const std::string& text, int& width, 
         Usage_Error(option + " expects WIDTHxHEIGHT, got '" + text + "'");
         return false;
     }
-    if (!Parse_Int(option + " width", text.substr(0, x), 1, 16384, w) ||
-        !Parse_Int(option + " height", text.substr(x + 1), 1, 16384, h))
+    if (!Parse_Int(option + " width", text.substr(0, x), least, 16384, w) ||
+        !Parse_Int(option + " height", text.substr(x + 1), least, 16384, h))
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);

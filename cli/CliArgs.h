@@ -12,8 +12,9 @@ namespace ZarvicCli {
 bool Parse_Double(const std::string& option, const std::string& text, double& out);
 bool Parse_Int(const std::string& option, const std::string& text, long min, long max,
                long& out);
-// "WxH" with both sides in 1..16384.
-bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height);
+// "WxH" with both sides in least..16384.
+bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height,
+                long least = 1);
 
 // Walks an argument list: `Next_Value` returns the value of an option that takes one.
 class Arg_Cursor {

@@ -68,7 +68,8 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCImageJ
     else if (option == "--set")
         o.Settings.push_back(value);
     else if (option == "--size")
-        return Parse_Size(option, value, o.Width, o.Height);
+        // Smaller views leave the sampler's object mask without room to work.
+        return Parse_Size(option, value, o.Width, o.Height, 64);
     else if (option == "--difficulty")
         return Parse_Difficulty(value, o);
     else if (option == "--mode")

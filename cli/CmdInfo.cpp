@@ -116,7 +116,7 @@ bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)
     info.box_min = mesh.get_AABB().MinPoint();
     info.box_max = mesh.get_AABB().MaxPoint();
     info.centroid = mesh.Centroid();
-    info.file_normals = option.has_Flag(OpenMesh::IO::Options::VertexNormal);
+    info.file_normals = option.has_Flag(QVMesh::QVCIOOption::IO_File_Normals);
     return true;
 }
 
@@ -192,6 +192,9 @@ int Run_Info(const Args& args)
     Mesh_Info info;
     if (problem.empty() && !Read_Info(path, info, problem) && problem.empty())
         problem = "unreadable mesh";
+    // The reader's reasons name the file themselves ("m.obj:4: reason").
+    if (!problem.empty() && problem.rfind(path + ":", 0) == 0)
+        return Usage_Error("info: cannot read " + problem);
     if (!problem.empty())
         return Usage_Error("info: cannot read '" + path + "': " + problem);
 

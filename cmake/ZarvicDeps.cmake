@@ -5,6 +5,8 @@ find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
 find_package(Boost REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
+# glTF 2 models are read through assimp's glTF 2 importer alone (mesh/QVCGltfReader.cpp).
+find_package(assimp REQUIRED)
 
 # OpenMesh ships no CMake package on Debian; find its headers and libraries directly.
 find_path(OPENMESH_INCLUDE_DIR OpenMesh/Core/Mesh/TriMeshT.hh REQUIRED)

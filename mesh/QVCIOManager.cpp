@@ -1,8 +1,10 @@
 #include "mesh/QVCIOManager.h"
 
 #include "mesh/QVCMesh.h"
+#include "mesh/QVCMeshReader.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
+#include <OpenMesh/Core/IO/importer/ImporterT.hh>
 
 #include <cctype>
 #include <cmath>
@@ -22,49 +24,46 @@ std::string Lower(std::string text)
     return text;
 }
 
-bool Is_Finite_Number(const std::string& token)
-{
-    const char* begin = token.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(begin, &end);
-    return end != begin && *end == '\0' && std::isfinite(value);
-}
-
-// OpenMesh's OBJ reader silently drops a vertex line whose coordinates it cannot parse (nan,
-// inf, out of range), which shifts every later vertex index. Such a file is refused instead.
-bool Obj_Coordinates_Finite(const std::string& file_name)
-{
-    std::ifstream in(file_name);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() < 2 || line[0] != 'v' || !std::isspace(static_cast<unsigned char>(line[1])))
-            continue;
-        std::istringstream words(line.substr(1));
-        std::string token;
-        for (int i = 0; i < 3; ++i)
-            if (!(words >> token) || !Is_Finite_Number(token))
-                return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option)
 {
     mesh.clear();
-    bool read = Read_With_OpenMesh(mesh, file_name, option);
-    if (!read)
+    m_LastError.clear();
+    bool read = false;
+    if (QVCMeshReader::Is_Model_File(file_name))
+        read = Read_With_Reader(mesh, file_name, option);
+    else if (Lower(get_File_Ext(file_name)) == "om")
+        read = Read_With_OpenMesh(mesh, file_name, option);
+    else
         read = Read_Mesh_Ext(mesh, file_name, option);
+    if (read && !Check_Read(mesh))
+        read = false;
     if (!read) {
-        std::cerr << "QVCIOManager::Read_Mesh : Unsupported or Unknown file\n";
+        if (m_LastError.empty())
+            m_LastError = "Unsupported or Unknown file";
+        std::cerr << "QVCIOManager::Read_Mesh : " << m_LastError << "\n";
         mesh.clear();
         return false;
     }
-    if (!Check_Read(mesh, file_name)) {
-        mesh.clear();
+    return true;
+}
+
+bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
+                                    QVCIOOption& option)
+{
+    QVCMeshData data;
+    if (!QVCMeshReader::Read(file_name, data, m_LastError))
         return false;
-    }
+    Fill_Mesh(mesh, data);
+    // As OpenMesh's readers do: report what the file had and the mesh could keep.
+    option.Flags() &= ~(QVCIOOption::kOpenMeshBits | QVCIOOption::IO_File_Normals);
+    if (data.Has_Normals)
+        option.Flags() |= QVCIOOption::IO_File_Normals;
+    if (!data.Normals.empty() && mesh.has_vertex_normals())
+        option.Flags() |= OpenMesh::IO::Options::VertexNormal;
+    if (!data.Colors.empty() && mesh.has_vertex_colors())
+        option.Flags() |= OpenMesh::IO::Options::VertexColor;
     return true;
 }
 
@@ -83,24 +82,52 @@ bool QVCIOManager::Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_nam
     OpenMesh::IO::ImporterT<QVCMesh> importer(mesh);
     const bool read = OpenMesh::IO::IOManager().read(file_name, importer, options);
     const int reported = static_cast<int>(static_cast<unsigned int>(options));
-    option.Flags() = (option.Flags() & ~QVCIOOption::kOpenMeshBits) |
+    option.Flags() = (option.Flags() & ~(QVCIOOption::kOpenMeshBits | QVCIOOption::IO_File_Normals)) |
                      (reported & QVCIOOption::kOpenMeshBits);
+    if (reported & OpenMesh::IO::Options::VertexNormal)
+        option.Flags() |= QVCIOOption::IO_File_Normals;
     return read;
 }
 
-bool QVCIOManager::Check_Read(QVCMesh& mesh, const std::string& file_name)
+void QVCIOManager::Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data)
 {
-    bool finite = Lower(get_File_Ext(file_name)) != "obj" || Obj_Coordinates_Finite(file_name);
+    // The importer keeps a face that would make an edge non-manifold, with its own copies of
+    // its vertices, and reports it, as OpenMesh's own readers do.
+    OpenMesh::IO::ImporterT<QVCMesh> importer(mesh);
+    importer.reserve(static_cast<unsigned>(data.Points.size()),
+                     static_cast<unsigned>(data.Triangles.size() * 3 / 2),
+                     static_cast<unsigned>(data.Triangles.size()));
+    std::vector<QVCMesh::VertexHandle> handles;
+    handles.reserve(data.Points.size());
+    for (const OpenMesh::Vec3d& p : data.Points)
+        handles.push_back(importer.add_vertex(p));
+    if (mesh.has_vertex_normals() && data.Normals.size() == handles.size())
+        for (std::size_t i = 0; i < handles.size(); ++i)
+            mesh.set_normal(handles[i], data.Normals[i]);
+    if (mesh.has_vertex_colors() && data.Colors.size() == handles.size())
+        for (std::size_t i = 0; i < handles.size(); ++i)
+            mesh.set_color(handles[i], data.Colors[i]);
+    std::vector<QVCMesh::VertexHandle> face(3);
+    for (const std::array<int, 3>& t : data.Triangles) {
+        for (int k = 0; k < 3; ++k)
+            face[k] = handles[t[k]];
+        importer.add_face(face);
+    }
+}
+
+bool QVCIOManager::Check_Read(QVCMesh& mesh)
+{
+    bool finite = true;
     for (QVCMesh::VertexHandle v : mesh.vertices()) {
         const OpenMesh::Vec3d& p = mesh.point(v);
         finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
     }
     if (!finite) {
-        std::cerr << "QVCIOManager::Read_Mesh : Invalid vertex coordinate\n";
+        m_LastError = "Invalid vertex coordinate";
         return false;
     }
     if (mesh.n_faces() == 0) {
-        std::cerr << "QVCIOManager::Read_Mesh : No face in file\n";
+        m_LastError = "No face in file";
         return false;
     }
     return true;

@@ -7,17 +7,19 @@
 namespace QVMesh {
 
 class QVCMesh;
+struct QVCMeshData;
 
-// Reads and writes meshes through OpenMesh (OBJ, OFF, PLY, STL, OM) and writes a minimal OBJ
-// itself when the positions live in a property other than the standard one. One shared
-// instance (QVCSingleton<QVCIOManager>).
+// Reads meshes with QVCMeshReader (OBJ, OFF, PLY, STL, glTF 2) and OpenMesh's OM files through
+// OpenMesh; writes through OpenMesh, and a minimal OBJ itself when the positions live in a
+// property other than the standard one. One shared instance (QVCSingleton<QVCIOManager>).
 class QVCIOManager {
 public:
     virtual ~QVCIOManager() = default;
 
-    // Clears the mesh and fills it from the file. The option's OpenMesh bits come back as the
-    // reader reported them (vertex normals, colours). A file without any face, or with a
-    // coordinate that is not a finite number, is refused and leaves the mesh cleared.
+    // Clears the mesh and fills it from the file. IO_File_Normals comes back set when the file
+    // carried vertex normals. A file that cannot be read exactly, has no face, or has a
+    // coordinate that is not a finite number is refused, leaves the mesh cleared, and
+    // Last_Error() says why ("FILE:LINE: reason").
     virtual bool Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     virtual bool Save_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     // Extension points for formats OpenMesh does not handle.
@@ -29,9 +31,20 @@ public:
     // "v x y z" per vertex from the VPoint property and 1-based "f a b c" per live face.
     bool Save_Obj_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
 
+    // Adds the points and triangles to the mesh. A triangle that would make an edge
+    // non-manifold is kept with its own copies of its vertices; one that repeats a vertex is
+    // dropped (both with a line on stderr).
+    static void Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data);
+
+    // Why the last Read_Mesh failed; empty after a success.
+    const std::string& Last_Error() const { return m_LastError; }
+
 private:
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
-    bool Check_Read(QVCMesh& mesh, const std::string& file_name);
+    bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
+    bool Check_Read(QVCMesh& mesh);
+
+    std::string m_LastError;
 };
 
 } // namespace QVMesh

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace QVMesh {
 
 // Options of one mesh read or write. The low bits are OpenMesh's reader/writer options (a
@@ -11,6 +13,7 @@ public:
         IO_AABB = 0x1000,      // build the bounding box, enlarged by 1 %, after loading
         IO_Centerize = 0x2000, // move the vertex centroid to the origin
         IO_VBO = 0x4000,       // create the vertex buffer after loading
+        IO_File_Normals = 0x8000, // reported by a read: the file carried vertex normals
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.
@@ -27,9 +30,14 @@ public:
     float get_ScaleFactor() const { return m_ScaleFactor; }
     void set_ScaleFactor(float scale_factor) { m_ScaleFactor = scale_factor; }
 
+    // A mesh with more faces is simplified to this many right after reading; 0: no limit.
+    std::size_t get_Max_Faces() const { return m_MaxFaces; }
+    void set_Max_Faces(std::size_t faces) { m_MaxFaces = faces; }
+
 private:
     int m_Flags;
     float m_ScaleFactor; // largest box side after loading; |value| <= 1e-6 means no scaling
+    std::size_t m_MaxFaces = 0;
 };
 
 } // namespace QVMesh

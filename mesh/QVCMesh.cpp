@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "mesh/QVCMesh.h"
+#include "mesh/QVCMeshSimplifier.h"
 
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMeshKernel.h"
@@ -213,6 +214,9 @@ bool QVCMesh::Read_Mesh(const std::string& file_name, QVCIOOption& option)
         return false;
     if (!m_IOManager->Read_Mesh(*this, file_name, option))
         return false;
+    std::string note;
+    if (QVCMeshSimplifier::Simplify(*this, option.get_Max_Faces(), note))
+        std::cerr << "QVCMesh::Read_Mesh: note: " << note << "\n";
     set_Default_Property();
     Update_Kernel();
     Normalize(option.get_ScaleFactor(), option.has_Flag(QVCIOOption::IO_Centerize));

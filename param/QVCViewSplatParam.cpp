@@ -10,6 +10,7 @@ const QVCClassInfo& QVCViewSplatParam::Static_Class_Info()
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCViewSplatParam", "View-Sized Splat Parameters")
             .Property("Radius", &T::Radius, &T::set_Radius)
+            .Property("Min_Pixels", &T::Min_Pixels, &T::set_Min_Pixels)
             .Property("Spacing", &T::Spacing, &T::set_Spacing)
             .Property("Floor", &T::Floor, &T::set_Floor)
             .Property("Stretch", &T::Stretch, &T::set_Stretch)

@@ -17,6 +17,10 @@ public:
     // keeps its meaning).
     double Radius() const { return m_Radius; }
     void set_Radius(double value) { m_Radius = value; }
+    // The radius is never below this many pixels: smaller splats print as specks (the
+    // tracer drops blobs of up to 10 pixels) and tell nothing of the surface.
+    double Min_Pixels() const { return m_MinPixels; }
+    void set_Min_Pixels(double value) { m_MinPixels = value; }
     // Mean distance between splat centres where importance is full, in splat radii (at
     // Density 100; the spacing follows sqrt(100 / Density)).
     double Spacing() const { return m_Spacing; }
@@ -37,6 +41,7 @@ public:
 
 private:
     double m_Radius = 0.025;
+    double m_MinPixels = 6.0;
     double m_Spacing = 0.7;
     double m_Floor = 0.2;
     double m_SizeFloor = 0.7;

@@ -70,7 +70,7 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     // Radius and spacing follow the user-level splat size and density as the classic
     // pipeline's radius and point count do.
     const double size = std::max(0.0, run.decal_param.Radius_Ratio() / 5.0);
-    run.base_radius = view.Radius() * std::max(run.w, run.h) * size;
+    run.base_radius = std::max(view.Radius() * std::max(run.w, run.h), view.Min_Pixels()) * size;
     const double density = std::max(0, param.Density()) / 100.0;
     const double spacing =
         density > 0.0 ? view.Spacing() * run.base_radius / std::sqrt(density) : 0.0;

@@ -2,6 +2,7 @@
 
 #include "param/QVCStampGParam.h"
 #include "sampling/QVCSampleMask.h"
+#include "stamp/QVCCopyField.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
@@ -27,11 +28,7 @@ namespace {
 Pnt2d Displayed_Center(const QVCStampGrid& tile, const QVCDecalGrid& copy,
                        const QVCStampGParam& param)
 {
-    Matrix4d m;
-    if (param.Perturb_SG().Enabled())
-        m = m * tile.Display_Transform();
-    if (param.Perturb_DG().Enabled())
-        m = m * copy.Display_Transform();
+    const Matrix4d m = QVCCopyField::Display_Matrix(tile, copy, param);
     const Vec3d c = m.Transform_Point(Vec3d(copy.Center().x, copy.Center().y, 0.0));
     return Pnt2d(c.x, c.y);
 }

@@ -13,6 +13,7 @@ class QVCSampleMask;
 class QVCStampGParam;
 class QVCStampGrid;
 class QVCWndGrid;
+class QVCCopyField;
 
 // Stage interface: fills the view with copies of the object's windows. Classic: one
 // stamp-grid container per window layer, copies too close to the object dropped at random.
@@ -46,21 +47,21 @@ public:
 
     // The single tiling: tiles of the windows' size from a random origin over the whole
     // view, each with a random window (not its left or lower neighbour's) turned by a random
-    // quarter turn, every copy perturbed by Perturb_DG.
+    // quarter turn, every copy perturbed by Perturb_DG; copies crowding a neighbouring tile's
+    // are left out, and the ink is brought to the windows' Object_Ink.
     static bool Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps, QVCStampGParam* param);
 
-    // Share of the window covered by the ink of its decal grids.
-    static double Window_Ink(const QVCWndGrid& window);
 
 private:
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
-                         const QVUtils::Pnt2d& corner, const QVCStampGParam& param);
-    // Brings the expected ink cover of the tiling to the windows' Object_Ink: copies left out
-    // at random when the windows carry more, extra shifted passes when they carry less.
+                         const QVUtils::Pnt2d& corner, const QVCStampGParam& param,
+                         QVCCopyField& field);
+    // Brings the ink of the tiling to the windows' Object_Ink: copies left out at random when
+    // it carries more, copies added in shifted passes when it carries less.
     static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
-                                 const QVCStampGParam& param, const QVUtils::Pnt2d& origin,
-                                 int columns, int rows);
+                                 const QVCStampGParam& param, QVCCopyField& field,
+                                 const QVUtils::Pnt2d& origin, int columns, int rows);
 };
 
 } // namespace ZarvicImage

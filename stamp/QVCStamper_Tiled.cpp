@@ -3,6 +3,7 @@
 #include "stamp/QVCStamper.h"
 
 #include "param/QVCStampGParam.h"
+#include "stamp/QVCCopyField.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
@@ -39,46 +40,25 @@ int Choose_Window(const std::vector<int>& chosen, int i, int j, int columns, int
     return k;
 }
 
-// How many more tiling passes, and with what share of their tiles, bring a background whose
-// ink covers `have` up to `want`, when one copy covers `w` of its tile: each pass adds
-// p x w of the still-white part.
-std::vector<double> Extra_Passes(double have, double want, double w)
+// Where the object's splats sit in each window: the ground for the spacing copies keep.
+std::vector<std::vector<Pnt2d>> Window_Centres(const QVCWndGCntr& windows)
 {
-    constexpr int kMostPasses = 4;
-    std::vector<double> shares;
-    while (static_cast<int>(shares.size()) < kMostPasses && have < want - 0.005 && w > 0.0 &&
-           have < 1.0) {
-        const double p = std::min(1.0, (want - have) / (w * (1.0 - have)));
-        shares.push_back(p);
-        have += p * w * (1.0 - have);
+    std::vector<std::vector<Pnt2d>> centres;
+    for (const QVCGrid* g : windows.Grids()) {
+        centres.emplace_back();
+        for (const QVCDecalGrid* grid : static_cast<const QVCWndGrid*>(g)->DecalGrids())
+            centres.back().push_back(grid->Turn_Centre());
     }
-    return shares;
+    return centres;
 }
+
+// Copies of neighbouring tiles may come as close as the object's splats come to their nearest
+// neighbour most of the time, not closer.
+constexpr double kSpacingFactor = 0.5;
+// Passes added to bring a light background up to the object's ink.
+constexpr int kMostPasses = 6;
 
 } // namespace
-
-double QVCStamper::Window_Ink(const QVCWndGrid& window)
-{
-    const int ws = static_cast<int>(window.Width()), hs = static_cast<int>(window.Height());
-    if (ws < 1 || hs < 1)
-        return 0.0;
-    std::vector<unsigned char> ink(static_cast<std::size_t>(ws) * hs, 0);
-    const int x0 = static_cast<int>(window.Corners()[0].x);
-    const int y0 = static_cast<int>(window.Corners()[0].y);
-    for (const QVCDecalGrid* grid : window.DecalGrids()) {
-        const int gx = static_cast<int>(grid->Corners()[0].x) - x0;
-        const int gy = static_cast<int>(grid->Corners()[0].y) - y0;
-        for (const QVUtils::Pnt2s& p : grid->Points()) {
-            const int x = gx + p.x, y = gy + p.y;
-            if (x >= 0 && y >= 0 && x < ws && y < hs)
-                ink[static_cast<std::size_t>(y) * ws + x] = 1;
-        }
-    }
-    std::size_t covered = 0;
-    for (unsigned char c : ink)
-        covered += c;
-    return static_cast<double>(covered) / static_cast<double>(ink.size());
-}
 
 bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                              QVCStampGParam* param)
@@ -102,65 +82,71 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     const int columns = (vp[2] + ox) / ws + 1;
     const int rows = (vp[3] + oy) / hs + 1;
     const int n = static_cast<int>(windows->Grids().size());
+    QVCCopyField field(vp[0], vp[1], vp[2], vp[3],
+                       QVCCopyField::Splat_Spacing(Window_Centres(*windows), kSpacingFactor));
     std::vector<int> chosen;
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i) {
             chosen.push_back(Choose_Window(chosen, i, j, columns, n));
             Add_Tile(stamps, windows, chosen.back(),
-                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), *param);
+                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), *param, field);
         }
-    Match_Object_Ink(windows, stamps, *param, Pnt2d(vp[0] - ox, vp[1] - oy), columns, rows);
+    Match_Object_Ink(windows, stamps, *param, field, Pnt2d(vp[0] - ox, vp[1] - oy), columns,
+                     rows);
     return true;
 }
 
 void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
-                          const Pnt2d& corner, const QVCStampGParam& param)
+                          const Pnt2d& corner, const QVCStampGParam& param, QVCCopyField& field)
 {
     auto* window = static_cast<QVCWndGrid*>(windows->Grids()[static_cast<std::size_t>(index)]);
     auto* tile = new QVCStampGrid(corner, window->Width(), window->Height());
     tile->WindowGrid(window);
     window->StampGrids().push_back(tile);
     Fill_Tiled(tile, param);
+    // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
+    // the object keeps apart.
+    for (QVCDecalGrid* copy : tile->DecalGrids())
+        copy->Stamp_Flag() = field.Place(*tile, *copy, param);
     stamps->Grids().push_back(tile);
 }
 
 void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
-                                  const QVCStampGParam& param, const Pnt2d& origin, int columns,
-                                  int rows)
+                                  const QVCStampGParam& param, QVCCopyField& field,
+                                  const Pnt2d& origin, int columns, int rows)
 {
     const double want = windows->Object_Ink();
     const int n = static_cast<int>(windows->Grids().size());
     if (!(want >= 0.0) || n == 0)
         return;
-    double w = 0.0;
-    for (const QVCGrid* window : windows->Grids())
-        w += Window_Ink(*static_cast<const QVCWndGrid*>(window));
-    w /= n;
-    if (!(w > 0.0))
-        return;
-    if (w > want) {
-        // Denser windows than the object: leave copies out at random.
-        const double keep = want / w;
+    const double cover = field.Cover();
+    if (cover > want) {
+        // Denser than the object: leave copies out at random.
+        const double keep = want / cover;
         for (QVCGrid* grid : stamps->Grids())
             for (QVCDecalGrid* copy : static_cast<QVCStampGrid*>(grid)->DecalGrids())
-                copy->Stamp_Flag() = QV_Rand_Fraction() <= keep;
+                if (copy->Stamp_Flag())
+                    copy->Stamp_Flag() = QV_Rand_Fraction() <= keep;
         return;
     }
-    // Sparser windows than the object (it is darkest where it is thin, and few windows fit
-    // there): more passes, each shifted by half a tile, until the expected cover matches.
+    // Lighter than the object (it is darkest where it is thin, and few windows fit there):
+    // passes shifted by half a tile add copies into the gaps, tiles in random order, until the
+    // ink matches.
     const double ws = windows->Grids()[0]->Width(), hs = windows->Grids()[0]->Height();
-    int pass = 0;
-    for (double share : Extra_Passes(w, want, w)) {
-        ++pass;
+    for (int pass = 1; pass <= kMostPasses && field.Cover() < want; ++pass) {
         const Pnt2d shift((pass % 2) * ws / 2.0, ((pass + 1) / 2 % 2) * hs / 2.0);
+        std::vector<Pnt2d> corners;
         for (int j = -1; j < rows; ++j)
-            for (int i = -1; i < columns; ++i) {
-                const int k = Draw_Index(n);
-                if (QV_Rand_Fraction() <= share)
-                    Add_Tile(stamps, windows, k,
-                             Pnt2d(origin.x + i * ws + shift.x, origin.y + j * hs + shift.y),
-                             param);
-            }
+            for (int i = -1; i < columns; ++i)
+                corners.emplace_back(origin.x + i * ws + shift.x, origin.y + j * hs + shift.y);
+        for (int i = static_cast<int>(corners.size()) - 1; i > 0; --i)
+            std::swap(corners[static_cast<std::size_t>(i)],
+                      corners[static_cast<std::size_t>(QVUtils::QV_Rand() % (i + 1))]);
+        for (const Pnt2d& corner : corners) {
+            if (field.Cover() >= want)
+                break;
+            Add_Tile(stamps, windows, Draw_Index(n), corner, param, field);
+        }
     }
 }
 

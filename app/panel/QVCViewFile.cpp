@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,6 +13,8 @@
 namespace QVOGLPanel {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kMagic = "zarvic-view";
 constexpr int kVersion = 1;
@@ -101,11 +104,11 @@ bool QVCViewFile::From_Text(const std::string& text, std::string* error)
     }
     std::map<std::string, std::vector<double>> values;
     while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
         std::istringstream in(line);
         std::string key;
-        in >> key;
+        // Blank lines (spaces and tabs included) and comments carry nothing.
+        if (!(in >> key) || key[0] == '#')
+            continue;
         auto known = Keys().find(key);
         if (known == Keys().end())
             return Fail(error, "unknown entry '" + key + "'");
@@ -128,8 +131,12 @@ bool QVCViewFile::From_Text(const std::string& text, std::string* error)
     if (!(v.at("zoom")[0] > 0.0) || !(v.at("camera_zoom")[0] > 0.0))
         return Fail(error, "bad zoom");
     const double width = v.at("size")[0], height = v.at("size")[1];
-    if (width < 0 || height < 0 || width > 65535 || height > 65535)
+    if (width < 0 || height < 0 || width > 65535 || height > 65535 ||
+        width != std::floor(width) || height != std::floor(height))
         return Fail(error, "bad size");
+    const double type = v.at("type")[0];
+    if (type != 0.0 && type != 1.0)
+        return Fail(error, "bad camera type (0 perspective, 1 orthographic)");
 
     QVCCamera camera;
     camera.Look_At(eye.x, eye.y, eye.z, center.x, center.y, center.z, up.x, up.y, up.z);
@@ -141,7 +148,7 @@ bool QVCViewFile::From_Text(const std::string& text, std::string* error)
     Camera_Prop.Fov = v.at("fov")[0];
     Camera_Prop.Near = near_plane;
     Camera_Prop.Far = far_plane;
-    Camera_Prop.Type = static_cast<int>(v.at("type")[0]);
+    Camera_Prop.Type = static_cast<int>(type);
     Camera_Prop.Zoom = v.at("camera_zoom")[0];
     Width = static_cast<int>(width);
     Height = static_cast<int>(height);
@@ -155,6 +162,17 @@ bool QVCViewFile::Save(const std::string& path, std::string* error) const
 
 bool QVCViewFile::Read(const std::string& path, std::string* error)
 {
+    // A camera file is a few hundred bytes; anything but a small regular file (a device, a
+    // pipe, a model given by mistake) is refused before it is read.
+    constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        return Fail(error, "cannot open " + path);
+    if (!fs::is_regular_file(status))
+        return Fail(error, path + " is not a regular file");
+    if (fs::file_size(path, ec) > kMaxBytes || ec)
+        return Fail(error, path + " is too large for a camera file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Fail(error, "cannot open " + path);

@@ -70,9 +70,10 @@ TEST_F(ItemsFixture, WrongExtensionsAreRefusedAndKeepTheLoadedItem)
     ASSERT_NE(loaded, nullptr);
     struct Case { const char* name; const char* line; };
     const Case cases[] = {
-        {"model.OBJ", "Form1::Read_ZarvicImage: Invalid file type"},
+        // Every model format is opened (any case of the extension); other files are not.
+        {"model.3ds", "Form1::Read_ZarvicImage: Invalid file type"},
         {"model.zi", "Form1::Read_ZarvicImage: zi file is not supported now...sorry"},
-        {"model.off", "Form1::Read_ZarvicImage: Invalid file type"},
+        {"model.obj.bak", "Form1::Read_ZarvicImage: Invalid file type"},
     };
     for (const Case& c : cases) {
         const std::string err = Open(Scratch_Dir() / c.name);

@@ -5,6 +5,8 @@
 #include "utils/QVCOGLProjector.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdlib>
@@ -106,8 +108,11 @@ TEST_F(OutputFixture, MissingPotraceFailsAndKeepsTheOldFile)
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(Contains(err, "Form1::Save_Image: potrace not found"));
+    // The reason is the one line said, not a word about a bitmap, and it names the file.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     ASSERT_EQ(toolkit.Messages.size(), 1u);
-    EXPECT_TRUE(Contains(toolkit.Messages.back(), "out.eps: potrace not found"));
+    EXPECT_TRUE(Contains(toolkit.Messages.back(), "Form1::Save_Image: potrace not found"));
+    EXPECT_TRUE(Contains(toolkit.Messages.back(), "out.eps"));
     EXPECT_EQ(Read_Whole_File(target.string()), "old");
     EXPECT_EQ(Files_In(dir), 1);
 }

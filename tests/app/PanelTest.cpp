@@ -69,13 +69,22 @@ TEST(ViewFile, BadFilesLeaveTheCameraUnchanged)
         {"too many values", text + "zoom 1 2\n"},
         {"unknown key", text + "colour 1\n"},
         {"eye on centre", "zarvic-view 1\neye 0.01 0.49 -0.02\n" + text.substr(text.find("center"))},
+        // A type beyond int used to be cast regardless; only 0 and 1 mean a projection.
+        {"huge type", text.substr(0, text.find("type")) + "type 1e300\n" +
+                          text.substr(text.find("camera_zoom"))},
+        {"fractional type", text.substr(0, text.find("type")) + "type 0.5\n" +
+                                text.substr(text.find("camera_zoom"))},
+        {"fractional size", text.substr(0, text.find("size")) + "size 10.5 20\n"},
+        {"a device", ""}, // the path is replaced below
     };
     const fs::path dir = Scratch_Subdir("bad-files");
     QVCOffscreenPanel panel; // no context needed to read camera files
     panel.Camera() = Awkward_Camera();
     for (const Case& c : cases) {
-        const fs::path path = dir / "bad.view";
+        fs::path path = dir / "bad.view";
         std::ofstream(path, std::ios::binary) << c.contents;
+        if (std::string(c.name) == "a device")
+            path = "/dev/zero"; // never read: not a regular file
         std::string error;
         EXPECT_FALSE(panel.Read_Modelview(path.string(), &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
@@ -83,6 +92,18 @@ TEST(ViewFile, BadFilesLeaveTheCameraUnchanged)
     }
     EXPECT_FALSE(panel.Read_Modelview((dir / "missing.view").string()));
     fs::remove_all(dir);
+}
+
+TEST(ViewFile, BlankAndCommentLinesAreSkippedWhateverTheirSpaces)
+{
+    QVCViewFile good;
+    good.Camera = Awkward_Camera();
+    std::string text = good.To_Text();
+    text.insert(text.find("center"), "   \n\t\n\n# a note\n  # an indented note\n");
+    QVCViewFile read;
+    std::string error;
+    ASSERT_TRUE(read.From_Text(text, &error)) << error;
+    EXPECT_TRUE(read.Camera == good.Camera);
 }
 
 TEST(ViewFile, FailedSaveKeepsTheExistingFile)

@@ -207,7 +207,8 @@ TEST_F(StagesFixture, ViewSizedDecalsSitOnTheirPixelWithTheirTextureCentredThere
     // +-40 %): a bunny of 1,839 vertices no longer gives splats of several edge lengths.
     const QVCViewSplatParam& view = item->MeshParam().Sample().Importance().View();
     const QVCGrid& rect = item->SampleMask()->Rectangle();
-    const double base = view.Radius() * std::max(rect.Width(), rect.Height());
+    const double base = std::max(view.Radius() * std::max(rect.Width(), rect.Height()),
+                                 view.Min_Pixels());
     for (double r : pixels) {
         EXPECT_GE(r, base * view.Size_Floor() * 0.6 - 1e-6);
         EXPECT_LE(r, base * 1.4 + 1e-6);

@@ -220,7 +220,7 @@ TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)
 
     // A file of another kind is refused and the loaded video stays.
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(form->Read_ZarvicVideo(&form->AIOProp(), {Write_Scratch("x.ply", "")}));
+    EXPECT_FALSE(form->Read_ZarvicVideo(&form->AIOProp(), {Write_Scratch("x.txt", "")}));
     EXPECT_TRUE(Contains(testing::internal::GetCapturedStderr(),
                          "Form1::Read_ZarvicVideo: Invalid file type"));
     EXPECT_EQ(Mesh()->Total_Keys(), 2);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <cmath>
@@ -86,22 +87,17 @@ INSTANTIATE_TEST_SUITE_P(Models, RealModel,
 TEST(MeshRead, WithoutOptionsKeepsFileCoordinatesAndBoxIsOnePercentLarger)
 {
     const std::string path = Model_Path("bunny.obj");
-    // What OpenMesh's reader alone makes of the file (it parses single precision).
-    OpenMesh::TriMesh_ArrayKernelT<QVMeshTraits> direct;
-    ASSERT_TRUE(OpenMesh::IO::read_mesh(direct, path));
     const std::vector<OpenMesh::Vec3d> text_points = Obj_Vertices(path);
 
     QVCMesh mesh;
     QVCIOOption option(QVCIOOption::IO_AABB, 0.0f);
     ASSERT_TRUE(mesh.Read_Mesh(path, option));
-    ASSERT_EQ(direct.n_vertices(), mesh.n_vertices());
     ASSERT_EQ(text_points.size(), mesh.n_vertices());
-    OpenMesh::Vec3d lo = direct.point(direct.vertex_handle(0)), hi = lo;
-    for (size_t i = 0; i < direct.n_vertices(); ++i) {
-        const OpenMesh::Vec3d& p = direct.point(direct.vertex_handle(i));
+    // The file's numbers, in double precision, exactly.
+    OpenMesh::Vec3d lo = text_points[0], hi = lo;
+    for (size_t i = 0; i < text_points.size(); ++i) {
+        const OpenMesh::Vec3d& p = text_points[i];
         ASSERT_EQ(mesh.point(mesh.vertex_handle(i)), p) << "vertex " << i;
-        for (int k = 0; k < 3; ++k)
-            ASSERT_NEAR(p[k], text_points[i][k], 1e-6 * (1 + std::abs(text_points[i][k])));
         lo.minimize(p);
         hi.maximize(p);
     }
@@ -202,7 +198,9 @@ TEST_P(BadInput, IsRefusedWithOneLineAndLeavesTheMeshCleared)
     const bool read = mesh.Read_Mesh(path, option);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(read);
-    EXPECT_TRUE(Contains(err, std::string("QVCIOManager::Read_Mesh : ") + input.message));
+    EXPECT_TRUE(Contains(err, "QVCIOManager::Read_Mesh : "));
+    EXPECT_TRUE(Contains(err, input.message));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(mesh.n_vertices(), 0u);
     EXPECT_EQ(mesh.n_faces(), 0u);
 }
@@ -210,22 +208,28 @@ TEST_P(BadInput, IsRefusedWithOneLineAndLeavesTheMeshCleared)
 INSTANTIATE_TEST_SUITE_P(
     Files, BadInput,
     testing::Values(
-        Bad_Input{"missing.obj", nullptr, "Unsupported or Unknown file"},
+        Bad_Input{"missing.obj", nullptr, "missing.obj: no such file"},
         Bad_Input{"unknown.xyz", "1 2 3\n", "Unsupported or Unknown file"},
-        Bad_Input{"garbage.off", "this is not a mesh\n", "Unsupported or Unknown file"},
-        Bad_Input{"garbage.ply", "this is not a mesh\n", "Unsupported or Unknown file"},
-        Bad_Input{"empty.obj", "", "No face in file"},
-        Bad_Input{"empty.stl", "", "No face in file"},
-        Bad_Input{"garbage.obj", "hello world\nthis is not a mesh\n", "No face in file"},
+        Bad_Input{"garbage.off", "this is not a mesh\n", "garbage.off:1: not an OFF file"},
+        Bad_Input{"garbage.ply", "this is not a mesh\n", "garbage.ply: not a PLY file"},
+        Bad_Input{"empty.obj", "", "empty.obj: the file is empty"},
+        Bad_Input{"empty.stl", "", "empty.stl: the file is empty"},
+        Bad_Input{"garbage.obj", "hello world\nthis is not a mesh\n",
+                  "garbage.obj:1: unknown statement 'hello'"},
+        Bad_Input{"no_face.obj", "v 0 0 0\nv 1 0 0\n", "no_face.obj: no face in the file"},
         Bad_Input{"only_bad_faces.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n",
-                  "No face in file"},
+                  "only_bad_faces.obj:4: face corner '7' names vertex 7"},
+        // A face naming a vertex the file does not have is not silently dropped.
+        Bad_Input{"bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 9\n",
+                  "bad_index.obj:6: face corner '9' names vertex 9"},
         Bad_Input{"nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 3 4\n",
-                  "Invalid vertex coordinate"},
+                  "nan.obj:2: vertex value 'nan' is not a finite number"},
         Bad_Input{"inf.obj", "v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n",
-                  "Invalid vertex coordinate"},
+                  "inf.obj:2: vertex value '1e400' is out of range"},
         Bad_Input{"short_vertex.obj", "v 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 2 3 4\n",
-                  "Invalid vertex coordinate"},
-        Bad_Input{"nan.off", "OFF\n3 1 0\n0 0 0\nnan 0 0\n0 1 0\n3 0 1 2\n", "No face in file"}),
+                  "short_vertex.obj:1: a vertex has x y z"},
+        Bad_Input{"nan.off", "OFF\n3 1 0\n0 0 0\nnan 0 0\n0 1 0\n3 0 1 2\n",
+                  "nan.off:4: vertex value 'nan' is not a finite number"}),
     [](const testing::TestParamInfo<Bad_Input>& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -242,8 +246,6 @@ TEST(MeshRead, OddButReadableInputHasADefinedResult)
         size_t vertices;
         size_t faces;
     } cases[] = {
-        // The face naming vertex 9 is dropped; the others stay.
-        {"bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 9\nf 2 4 3\n", 4, 2},
         // An isolated vertex is kept.
         {"isolated.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 5 5\nf 1 2 3\n", 4, 1},
         // A third face on edge 1-2 cannot join the others: it gets copies of its vertices.

@@ -116,6 +116,7 @@ const Row kDefaults[] = {
     {"MeshParam.Sample.Importance.Shading.Dot_Value.Maximum", "double", "0.76", "", ""},
     {"MeshParam.Sample.Importance.View", "QVCViewSplatParam", "View-Sized Splat Parameters", "", ""},
     {"MeshParam.Sample.Importance.View.Radius", "double", "0.025", "", ""},
+    {"MeshParam.Sample.Importance.View.Min_Pixels", "double", "6", "", ""},
     {"MeshParam.Sample.Importance.View.Spacing", "double", "0.7", "", ""},
     {"MeshParam.Sample.Importance.View.Floor", "double", "0.2", "", ""},
     {"MeshParam.Sample.Importance.View.Stretch", "bool", "true", "", ""},

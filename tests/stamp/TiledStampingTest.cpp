@@ -140,8 +140,6 @@ TEST_F(TiledStamping, BackgroundIsFilledToTheObjectsInk)
         QVUtils::Clear_Ptr_Vector(windows);
         grids.Clear();
         windows.push_back(Square_Windows(grids, 6, 50, 10));
-        EXPECT_NEAR(QVCStamper::Window_Ink(*static_cast<QVCWndGrid*>(windows[0]->Grids()[0])),
-                    0.04, 1e-12);
         windows[0]->Object_Ink() = c.object_ink;
         ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
         EXPECT_NEAR(Cover(), c.object_ink, 0.25 * c.object_ink);

@@ -1,0 +1,176 @@
+// What a user can bring to the program that once crashed it, hung it, lost their files or
+// went wrong without a word: one row per fault, each with the smallest input that shows it.
+#include "RunZarvic.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string Fixture(const std::string& name)
+{
+    return Quoted(fs::path(ZARVIC_SOURCE_DIR) / "tests/fixtures/models" / name);
+}
+
+// Every file of a folder with its content.
+std::map<std::string, std::string> Snapshot(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = Read_Whole_File(entry.path().string());
+    return files;
+}
+
+// A UV sphere of about `faces` faces.
+void Write_Sphere(const fs::path& path, int faces)
+{
+    const int m = static_cast<int>(std::sqrt(faces / 4.0)), n = 2 * m;
+    std::ofstream out(path);
+    out << "v 0 1 0\n";
+    for (int i = 1; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double t = M_PI * i / m, p = 2 * M_PI * j / n;
+            out << "v " << std::sin(t) * std::cos(p) << " " << std::cos(t) << " "
+                << std::sin(t) * std::sin(p) << "\n";
+        }
+    out << "v 0 -1 0\n";
+    auto v = [n](int i, int j) { return 2 + (i - 1) * n + (j % n); };
+    for (int j = 0; j < n; ++j)
+        out << "f 1 " << v(1, j) << " " << v(1, j + 1) << "\n";
+    for (int i = 1; i < m - 1; ++i)
+        for (int j = 0; j < n; ++j)
+            out << "f " << v(i, j) << " " << v(i + 1, j) << " " << v(i + 1, j + 1) << "\nf "
+                << v(i, j) << " " << v(i + 1, j + 1) << " " << v(i, j + 1) << "\n";
+    const int last = 2 + (m - 1) * n;
+    for (int j = 0; j < n; ++j)
+        out << "f " << last << " " << v(m - 1, j + 1) << " " << v(m - 1, j) << "\n";
+}
+
+} // namespace
+
+struct Fault_Case {
+    const char* fault;
+    std::string args;
+    int status;
+    std::string in_err; // part of stderr; for status 2 the last line
+};
+
+TEST(InputFaults, EachIsRefusedClearlyOrHandled)
+{
+    const fs::path dir = Scratch_Subdir("faults");
+    fs::copy_file(Model_Path("bunny.obj"), dir / "m.obj");
+    std::ofstream(dir / "cam.png") << "zarvic-view 1\n"; // a camera file with an odd name
+    fs::create_symlink(dir / "m.obj", dir / "link.png");
+    const std::string model = Quoted(dir / "m.obj");
+    const std::string out = " -o " + Quoted(dir / "out.png") + " --mode scene";
+    const Fault_Case cases[] = {
+        {"1 corner without a vertex", "info " + Fixture("face_corner_slash.obj"), 2,
+         "face_corner_slash.obj:4: face corner '/1' has no vertex index"},
+        {"2 mtllib naming a device", "info " + Fixture("mtllib_dev_zero.obj"), 0, ""},
+        {"2 mtllib naming a device", "info " + Fixture("mtllib_dev_urandom.obj"), 0, ""},
+        {"3 vertex beyond float", "info " + Fixture("vertex_1e308.obj"), 2,
+         "vertex_1e308.obj:1: vertex value '1e308' is beyond the single-precision range"},
+        {"3 vertex beyond float", "info " + Fixture("vertex_3.41e38.obj"), 2,
+         "vertex_3.41e38.obj:2: vertex value '3.41e38' is beyond the single-precision range"},
+        {"3 hexadecimal vertex", "info " + Fixture("vertex_hex.obj"), 2,
+         "vertex_hex.obj:2: vertex value '0x10' is not a decimal number"},
+        {"3 indented nan vertex", "info " + Fixture("vertex_nan_indented.obj"), 2,
+         "vertex_nan_indented.obj:2: vertex value 'nan' is not a finite number"},
+        {"3 the same through image", "image " + Fixture("vertex_hex.obj") + out, 2,
+         "vertex_hex.obj:2: vertex value '0x10' is not a decimal number"},
+        {"4 mask over the model", "image " + model + out + " --mask " + model, 2,
+         "the mask is a .png file"},
+        {"4 output over the model", "image " + model + " -o " + Quoted(dir / "link.png") +
+                                        " --mode scene", 2, "would overwrite the model"},
+        {"4 mask over the camera file", "image " + model + out + " --view " +
+                                            Quoted(dir / "cam.png") + " --mask " +
+                                            Quoted(dir / "cam.png"), 2,
+         "would overwrite the camera file"},
+        {"4 mask over the output", "image " + model + out + " --mask " +
+                                       Quoted(dir / "." / "out.png"), 2, "name the same file"},
+        {"4 output over the light file", "image " + model + " --light " +
+                                             Quoted(dir / "cam.png") + " -o " +
+                                             Quoted(dir / "cam.png") + " --mode scene", 2,
+         "would overwrite the light file"},
+        {"8 video settings", "image " + model + out +
+                                 " --set ZVParam.Density=50 --set AnimeProp.Loop=false", 0, ""},
+        {"8 a bad read option", "image " + model + out + " --set IOProp.Normalize=maybe", 2,
+         "bad value 'maybe' for 'IOProp.Normalize'"},
+        {"size too small for a picture", "image " + model + out + " --size 1x1", 2,
+         "--size width expects an integer from 64"},
+    };
+    const auto before = Snapshot(dir);
+    for (const Fault_Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + ": " + c.args);
+        const Zarvic_Result r = Run_Zarvic(c.args, "timeout 60");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.in_err));
+        if (c.status == 2) {
+            const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+            EXPECT_TRUE(Contains(last, c.in_err));
+        } else if (c.args.rfind("image", 0) != 0) {
+            EXPECT_TRUE(Contains(r.out, "faces: 1"));
+        }
+        fs::remove(dir / "out.png");
+        EXPECT_EQ(Snapshot(dir), before) << "a file the user owns changed";
+    }
+}
+
+TEST(InputFaults, ReadOptionsReachTheModelBeforeItIsRead)
+{
+    // With IOProp.Normalize=false the bunny keeps its size (about 10 units), far larger
+    // than the default view, so the scene is drawn over most of the picture.
+    const fs::path dir = Scratch_Subdir("read-options");
+    const std::string base = "image " + Quoted(Model_Path("bunny.obj")) + " --mode scene --size 100x80 -o ";
+    const Zarvic_Result a = Run_Zarvic(base + Quoted(dir / "a.png"));
+    const Zarvic_Result b = Run_Zarvic(base + Quoted(dir / "b.png") + " --set IOProp.Normalize=false");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    auto covered = [](const fs::path& path) {
+        const cv::Mat image = cv::imread(path.string(), cv::IMREAD_GRAYSCALE);
+        return cv::countNonZero(image < 255) / static_cast<double>(image.total());
+    };
+    EXPECT_GT(covered(dir / "b.png"), covered(dir / "a.png") + 0.2);
+}
+
+TEST(InputFaults, BrokenCameraFileBesideTheModelIsNamedInAWarning)
+{
+    const fs::path dir = Scratch_Subdir("beside");
+    fs::copy_file(Model_Path("bunny.obj"), dir / "b.obj");
+    std::ofstream(dir / "b.view") << "zarvic-view 1\neye 1 2\n";
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "b.obj") + " -o " +
+                                       Quoted(dir / "out.png") + " --mode scene");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "warning: ignoring camera file '" + (dir / "b.view").string() +
+                                    "': bad values for 'eye'"));
+}
+
+TEST(InputFaults, DenseMeshIsSimplifiedForTheViewAndMakesAFullPicture)
+{
+    // 60k faces in a 200 x 150 view: four times the face budget of the view.
+    const fs::path dir = Scratch_Subdir("dense");
+    Write_Sphere(dir / "sphere.obj", 60000);
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "sphere.obj") + " -o " +
+                                       Quoted(dir / "out.png") + " --size 200x150");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The note is the only line: no stage reports a failure.
+    const std::string::size_type at = r.err.find("faces simplified to ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const long faces = std::atol(r.err.c_str() + at + 20);
+    EXPECT_LE(faces, 20000); // the budget of a 200 x 150 view
+    EXPECT_GT(faces, 12000);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(image.empty());
+    EXPECT_GT(cv::countNonZero(image < 128), static_cast<int>(image.total() / 10));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QVUtils {
+
+// A file a command reads or writes, named by what it is for ("model", "camera file", "-o").
+// An output may be a per-frame pattern: Path is then the prefix, and the files written are
+// prefix + a frame number of at least three digits + Frame_Ext.
+struct QVCFileRole {
+    QVCFileRole(std::string role, std::string path) : Role(std::move(role)), Path(std::move(path)) {}
+    static QVCFileRole Frames(std::string role, std::string prefix, std::string ext)
+    {
+        QVCFileRole frames(std::move(role), std::move(prefix));
+        frames.Frame_Pattern = true;
+        frames.Frame_Ext = std::move(ext);
+        return frames;
+    }
+
+    std::string Role;
+    std::string Path;
+    bool Frame_Pattern = false;
+    std::string Frame_Ext;
+};
+
+// Whether any output names an input or another output: the same file by name (after
+// resolving "..", "." and symbolic links) or by identity (a hard link), or a file a frame
+// pattern would write. Returns an empty string when the names are apart, else one line such
+// as "--mask 'm.obj' is the model". Commands refuse to start in that case, so no file the user
+// gave as input is ever overwritten.
+std::string Check_File_Roles(const std::vector<QVCFileRole>& inputs,
+                             const std::vector<QVCFileRole>& outputs);
+
+} // namespace QVUtils
