@@ -60,4 +60,20 @@ std::optional<std::string> Arg_Cursor::Next_Value(const std::string& option)
     return Take();
 }
 
+bool Parse_Difficulty_Name(const std::string& text, ZarvicImage::QVEnumDifficulty& out)
+{
+    using ZarvicImage::QVEnumDifficulty;
+    static const std::pair<const char*, QVEnumDifficulty> names[] = {
+        {"easy", QVEnumDifficulty::Easy},
+        {"medium", QVEnumDifficulty::Medium},
+        {"hard", QVEnumDifficulty::Hard}};
+    for (const auto& [name, value] : names)
+        if (text == name) {
+            out = value;
+            return true;
+        }
+    Usage_Error("--difficulty expects easy, medium or hard, got '" + text + "'");
+    return false;
+}
+
 } // namespace ZarvicCli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "param/QVEnums.h"
 
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ bool Parse_Int(const std::string& option, const std::string& text, long min, lon
 // "WxH" with both sides in least..16384.
 bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height,
                 long least = 1);
+
+// "easy", "medium" or "hard" for --difficulty.
+bool Parse_Difficulty_Name(const std::string& text, ZarvicImage::QVEnumDifficulty& out);
 
 // Walks an argument list: `Next_Value` returns the value of an option that takes one.
 class Arg_Cursor {

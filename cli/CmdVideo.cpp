@@ -16,18 +16,8 @@ using ZarvicImage::QVEnumDifficulty;
 
 bool Parse_Difficulty(const std::string& text, QVCVideoJob::Options& o)
 {
-    static const std::pair<const char*, QVEnumDifficulty> names[] = {
-        {"easy", QVEnumDifficulty::Easy},
-        {"medium", QVEnumDifficulty::Medium},
-        {"hard", QVEnumDifficulty::Hard}};
-    for (const auto& [name, value] : names)
-        if (text == name) {
-            o.Has_Difficulty = true;
-            o.Difficulty = value;
-            return true;
-        }
-    Usage_Error("--difficulty expects easy, medium or hard, got '" + text + "'");
-    return false;
+    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
+    return o.Has_Difficulty;
 }
 
 // "A-B" or a single frame "A".

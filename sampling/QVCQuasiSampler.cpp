@@ -221,6 +221,16 @@ bool QVCQuasiSampler::Window_Point(Run& run, double x, double y, Window_Sample& 
     return run.mask.Intersect(at.X, at.Y);
 }
 
+int QVCQuasiSampler::Surface_Point(Run& run, const Window_Sample& at, float& depth, double q[3])
+{
+    depth = Window_Depth(run, at.X, at.Y);
+    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(at.X, at.Y, depth, q);
+    std::vector<int> nearest{-1};
+    std::vector<double> distances{0.0};
+    run.mesh.get_KDTreePtr()->Find(q, 1, nearest, distances);
+    return nearest.empty() ? -1 : nearest[0];
+}
+
 void QVCQuasiSampler::Place_Decal(Run& run, double x, double y)
 {
     Window_Sample at;
@@ -229,13 +239,9 @@ void QVCQuasiSampler::Place_Decal(Run& run, double x, double y)
     const unsigned int row = at.row, column = at.column;
     const double X = at.X, Y = at.Y;
 
-    const float depth = Window_Depth(run, X, Y);
+    float depth = 0.0f;
     double q[3];
-    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(X, Y, depth, q);
-    std::vector<int> nearest{-1};
-    std::vector<double> distances{0.0};
-    run.mesh.get_KDTreePtr()->Find(q, 1, nearest, distances);
-    const int v = nearest.empty() ? -1 : nearest[0];
+    const int v = Surface_Point(run, at, depth, q);
     if (v < 0)
         return;
     unsigned char& flag = run.mesh.Vertex_Flags()[v];

@@ -14,6 +14,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -37,20 +38,31 @@ struct Vertex_Darkness {
     }
 };
 
-// The darkness values of the object's pixels at the given fractions of their sorted order.
+// The darkness values of the object's pixels at the given fractions of their sorted order,
+// read off a histogram of the 256 greys.
 std::pair<double, double> Darkness_Range(const cv::Mat& darkness, const cv::Mat& object,
                                          double low, double high)
 {
-    std::vector<unsigned char> values;
+    std::array<std::size_t, 256> counts{};
+    std::size_t total = 0;
     for (int r = 0; r < darkness.rows; ++r)
         for (int c = 0; c < darkness.cols; ++c)
-            if (object.at<unsigned char>(r, c) == 255)
-                values.push_back(darkness.at<unsigned char>(r, c));
-    if (values.empty())
+            if (object.at<unsigned char>(r, c) == 255) {
+                ++counts[darkness.at<unsigned char>(r, c)];
+                ++total;
+            }
+    if (total == 0)
         return {0.0, 255.0};
-    std::sort(values.begin(), values.end());
+    // The value at sorted position f x (total - 1).
     const auto at = [&](double f) {
-        return static_cast<double>(values[static_cast<std::size_t>(f * (values.size() - 1))]);
+        const auto rank = static_cast<std::size_t>(f * static_cast<double>(total - 1));
+        std::size_t seen = 0;
+        for (int g = 0; g < 256; ++g) {
+            seen += counts[static_cast<std::size_t>(g)];
+            if (seen > rank)
+                return static_cast<double>(g);
+        }
+        return 255.0;
     };
     return {at(low), at(high)};
 }
@@ -150,18 +162,13 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     const unsigned int row = at.row, column = at.column;
     const double X = at.X, Y = at.Y;
 
-    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
-    const float depth = Window_Depth(run, X, Y);
+    float depth = 0.0f;
     double q[3], q1[3];
-    projector->UnProject(X, Y, depth, q);
-    projector->UnProject(X + 1.0, Y, depth, q1);
+    const int v = Surface_Point(run, at, depth, q);
+    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(X + 1.0, Y, depth, q1);
     const double world_per_pixel =
         std::sqrt((q1[0] - q[0]) * (q1[0] - q[0]) + (q1[1] - q[1]) * (q1[1] - q[1]) +
                   (q1[2] - q[2]) * (q1[2] - q[2]));
-    std::vector<int> nearest{-1};
-    std::vector<double> distances{0.0};
-    run.mesh.get_KDTreePtr()->Find(q, 1, nearest, distances);
-    const int v = nearest.empty() ? -1 : nearest[0];
     if (v < 0 || !(world_per_pixel > 0.0))
         return;
 
