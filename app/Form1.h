@@ -213,6 +213,15 @@ public:
 private:
     // A camera file beside the model: read when it parses, a warning line when it does not.
     bool Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
+
+public:
+    // Whether the last opened model brought its own camera file.
+    bool Camera_Beside_Loaded() const { return m_CameraBeside; }
+    // The main view's camera for the current model without a camera file: framing it when
+    // g_Frame_Model is on (and g_Classic off), else the default camera.
+    void Model_Camera();
+
+private:
     void Show_Message(const std::string& text) const;
     void Show_Open_Failure(const std::string& path);
     // One line on stderr and one message naming the file and the reason.
@@ -258,6 +267,7 @@ private:
     bool m_ShowKeptPicture = false;
     std::string m_SaveError;
     std::string m_OpenError;
+    bool m_CameraBeside = false;
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;

@@ -6,7 +6,10 @@
 #include "mesh/QVCMeshSimplifier.h"
 #include "mesh/QVCRenderInfo.h"
 #include "mesh/QVCTriStripKernel.h"
+#include "analysis/QVCAppMesh.h"
+#include "app/QVCMeshItem.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -265,8 +268,11 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     const fs::path base = file.parent_path() / file.stem();
     if (m_OGLPanel) {
         m_OGLPanel->Make_Current();
-        if (Read_Camera_Beside(m_OGLPanel, base.string() + ".view"))
+        m_CameraBeside = Read_Camera_Beside(m_OGLPanel, base.string() + ".view");
+        if (m_CameraBeside)
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Modelview setting loaded");
+        else if (QVUtils::g_Frame_Model && !QVUtils::g_Classic)
+            Model_Camera();
         m_OGLPanel->Invalidate();
     }
     if (m_OGLLightTrack) {
@@ -278,6 +284,27 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     if (m_OGLPanel)
         m_OGLPanel->Invalidate();
     return true;
+}
+
+void Form1::Model_Camera()
+{
+    if (!m_OGLPanel)
+        return;
+    QVCMeshItem* item = mp_AppItem ? mp_AppItem->CurMeshItem() : nullptr;
+    std::vector<QVUtils::Vec3d> points;
+    if (item && item->Mesh() && QVUtils::g_Frame_Model && !QVUtils::g_Classic) {
+        const QVCAppMesh& mesh = *item->Mesh();
+        points.reserve(mesh.n_vertices());
+        for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
+            const auto& p = mesh.point(v);
+            points.emplace_back(p[0], p[1], p[2]);
+        }
+    }
+    // 60 % of the view's tighter direction: large enough that the splats can carry the
+    // model's shading, with a fifth of the view on each side for the background it hides in.
+    constexpr double kFill = 0.6;
+    m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
+        points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill);
 }
 
 bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)

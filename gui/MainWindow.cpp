@@ -195,7 +195,8 @@ bool MainWindow::Open_Model(const std::string& path)
 
 void MainWindow::Reset_View()
 {
-    mp_Panel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    // Back to the view a model opens with: framed when framing is on, else the default.
+    mp_Form->Model_Camera();
     mp_Panel->Invalidate();
     mp_LightPanel->update();
 }

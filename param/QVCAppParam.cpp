@@ -14,6 +14,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Object("StampGrid", &T::StampGrid).In("Stamp Grid")
             .Property("Fix_Rand", &T::Fix_Rand, &T::set_Fix_Rand).In("Others")
             .Property("Classic", &T::Classic, &T::set_Classic).In("Others")
+            .Property("Frame_Model", &T::Frame_Model, &T::set_Frame_Model).In("Others")
             .Build();
     return info;
 }
@@ -29,5 +30,9 @@ void QVCAppParam::set_Fix_Rand(bool value) { QVUtils::g_Fix_Rand = value; }
 bool QVCAppParam::Classic() const { return QVUtils::g_Classic; }
 
 void QVCAppParam::set_Classic(bool value) { QVUtils::g_Classic = value; }
+
+bool QVCAppParam::Frame_Model() const { return QVUtils::g_Frame_Model; }
+
+void QVCAppParam::set_Frame_Model(bool value) { QVUtils::g_Frame_Model = value; }
 
 } // namespace ZarvicImage

@@ -25,6 +25,9 @@ public:
     // A view of QVUtils::g_Classic: true makes pictures the way the first releases did.
     bool Classic() const;
     void set_Classic(bool value);
+    // A view of QVUtils::g_Frame_Model: a model without a camera file fills the view.
+    bool Frame_Model() const;
+    void set_Frame_Model(bool value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

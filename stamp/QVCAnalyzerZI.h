@@ -65,8 +65,10 @@ public:
     // The diameter of a disc of the median grid's ink area (0 without grids).
     static double Median_Diameter(const QVCDecalGCntr& grids);
     // The share of the object's pixels at least `margin` pixels inside the outline that the
-    // enabled grids cover; -1 without a mask.
-    static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin);
+    // enabled grids cover; -1 without a mask. With `within`, only the pixels its windows
+    // cover count: the ink of what the stamper copies.
+    static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
+                             const QVCWndGCntr* within = nullptr);
     // Share of the contour in gaps: Gaps.Base_Share + Gaps.Share_Per_Degree x
     // Breaker.Lnth_Ratio, within [0, 0.9].
     static double Gap_Share(const QVCDecalGParam& param);

@@ -7,6 +7,7 @@
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCWndGCntr.h"
 #include "utils/QVRandom.h"
 
 #include <opencv2/imgproc.hpp>
@@ -48,7 +49,8 @@ double QVCAnalyzerZI::Median_Diameter(const QVCDecalGCntr& grids)
     return Median_Of_Areas(areas);
 }
 
-double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin)
+double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
+                                 const QVCWndGCntr* within)
 {
     const cv::Mat* object = mask.Mask_Image().Matrix();
     if (!object || object->empty())
@@ -62,6 +64,17 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
     cv::Mat ink(object->size(), CV_8UC1, cv::Scalar(0));
     const int X0 = static_cast<int>(mask.Rectangle().Corners()[0].x);
     const int Y0 = static_cast<int>(mask.Rectangle().Corners()[0].y);
+    if (within && !within->Grids().empty()) {
+        cv::Mat covered(object->size(), CV_8UC1, cv::Scalar(0));
+        for (const QVCGrid* w : within->Grids()) {
+            const cv::Rect r(static_cast<int>(std::floor(w->Corners()[0].x)) - X0,
+                             static_cast<int>(std::floor(w->Corners()[0].y)) - Y0,
+                             static_cast<int>(w->Width()), static_cast<int>(w->Height()));
+            covered(r & cv::Rect(0, 0, covered.cols, covered.rows)).setTo(255);
+        }
+        if (cv::countNonZero(eroded & covered) > 0)
+            eroded &= covered;
+    }
     for (const QVCGrid* g : grids.Grids()) {
         const auto* grid = static_cast<const QVCDecalGrid*>(g);
         if (!grid->Enabled())

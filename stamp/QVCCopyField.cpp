@@ -65,6 +65,36 @@ Matrix4d QVCCopyField::Display_Matrix(const QVCStampGrid& tile, const QVCDecalGr
     return m;
 }
 
+template <class Visit>
+void QVCCopyField::For_Each_Pixel(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                                  const QVCStampGParam& param, Visit visit) const
+{
+    const Matrix4d m = Display_Matrix(tile, copy, param);
+    const Pnt2d& corner = copy.Corners()[0];
+    for (const QVUtils::Pnt2s& p : copy.Points()) {
+        const Vec3d at = m.Transform_Point(Vec3d(corner.x + p.x + 0.5, corner.y + p.y + 0.5, 0.0));
+        const int x = static_cast<int>(std::floor(at.x)) - m_X0;
+        const int y = static_cast<int>(std::floor(at.y)) - m_Y0;
+        if (x >= 0 && y >= 0 && x < m_W && y < m_H)
+            visit(x, y);
+    }
+}
+
+bool QVCCopyField::Touches(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                           const QVCStampGParam& param) const
+{
+    bool touches = false;
+    For_Each_Pixel(tile, copy, param, [&](int x, int y) {
+        for (int dy = -1; dy <= 1 && !touches; ++dy)
+            for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                const int u = x + dx, v = y + dy;
+                touches = u >= 0 && v >= 0 && u < m_W && v < m_H &&
+                          m_Ink[static_cast<std::size_t>(v) * m_W + u] != 0;
+            }
+    });
+    return touches;
+}
+
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
                          const QVCStampGParam& param)
 {
@@ -74,17 +104,11 @@ bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
     if (Too_Near(c, &tile))
         return false;
     m_Cells[Cell_Of(c)].push_back({c, &tile});
-    const Pnt2d& corner = copy.Corners()[0];
-    for (const QVUtils::Pnt2s& p : copy.Points()) {
-        const Vec3d at = m.Transform_Point(Vec3d(corner.x + p.x + 0.5, corner.y + p.y + 0.5, 0.0));
-        const int x = static_cast<int>(std::floor(at.x)) - m_X0;
-        const int y = static_cast<int>(std::floor(at.y)) - m_Y0;
-        if (x < 0 || y < 0 || x >= m_W || y >= m_H)
-            continue;
+    For_Each_Pixel(tile, copy, param, [&](int x, int y) {
         unsigned char& ink = m_Ink[static_cast<std::size_t>(y) * m_W + x];
         m_Inked += ink ? 0 : 1;
         ink = 1;
-    }
+    });
     return true;
 }
 

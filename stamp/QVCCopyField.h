@@ -23,6 +23,10 @@ public:
     // transforms, each when its perturbation is shown): false, and nothing marked, when a
     // copy of another tile lies too near.
     bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy, const QVCStampGParam& param);
+    // Whether the copy, drawn where the stamp container draws it, would touch (share or
+    // border on) ink already placed.
+    bool Touches(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                 const QVCStampGParam& param) const;
     // Where the stamp container draws a copy: inside the tile's transform, then the copy's
     // own, each only when its perturbation is shown.
     static QVUtils::Matrix4d Display_Matrix(const QVCStampGrid& tile, const QVCDecalGrid& copy,
@@ -36,6 +40,10 @@ public:
                                 double factor);
 
 private:
+    // The view pixels (x, y from the field's corner) the copy inks, off-view ones left out.
+    template <class Visit>
+    void For_Each_Pixel(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+                        const QVCStampGParam& param, Visit visit) const;
     bool Too_Near(const QVUtils::Pnt2d& c, const QVCStampGrid* tile) const;
     std::size_t Cell_Of(const QVUtils::Pnt2d& c) const;
 

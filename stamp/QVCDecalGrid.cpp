@@ -1,4 +1,5 @@
 #include "stamp/QVCDecalGrid.h"
+#include "utils/QVClassic.h"
 
 #include <GL/glew.h>
 
@@ -119,8 +120,12 @@ bool QVCDecalGrid::Create_Texture()
         const GLfloat border[4] = {1.0f, 1.0f, 1.0f, 0.0f};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Ink is either there or not: a copy turned by a few degrees takes each pixel from
+        // the nearest texel, so it keeps its ink instead of fading to grey at the edges and
+        // losing thin strokes under the ink threshold.
+        const GLint filter = QVUtils::g_Classic ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texels.data());

@@ -105,9 +105,15 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     window->StampGrids().push_back(tile);
     Fill_Tiled(tile, param);
     // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
-    // the object keeps apart.
-    for (QVCDecalGrid* copy : tile->DecalGrids())
+    // the object keeps apart; a copy whose own small move and turn would make it touch ink
+    // already there stays where the object has it, so the perturbation never joins blobs.
+    for (QVCDecalGrid* copy : tile->DecalGrids()) {
+        if (field.Touches(*tile, *copy, param)) {
+            copy->XForm().Translation() = Pnt2d(0.0, 0.0);
+            copy->XForm().Angle() = 0.0;
+        }
         copy->Stamp_Flag() = field.Place(*tile, *copy, param);
+    }
     stamps->Grids().push_back(tile);
 }
 

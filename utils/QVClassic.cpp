@@ -3,5 +3,6 @@
 namespace QVUtils {
 
 bool g_Classic = false;
+bool g_Frame_Model = true;
 
 } // namespace QVUtils

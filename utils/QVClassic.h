@@ -11,4 +11,10 @@ namespace QVUtils {
 // once with copies of interior windows. AppParam.Classic shows and sets it.
 extern bool g_Classic;
 
+// When on (the default) and g_Classic is off, a model opened without a camera file of its own
+// is seen from the default direction with the view moved and aimed so that the model fills
+// 60 % of the view's tighter direction, whatever its shape and size; off, the view keeps its
+// camera (the default camera in a new view). AppParam.Frame_Model shows and sets it.
+extern bool g_Frame_Model;
+
 } // namespace QVUtils

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QVOGLPanel {
 
@@ -34,6 +35,74 @@ QVCCamera QVCCamera::Default_Model_Camera()
     QVCCamera camera;
     // A unit box centred at (0, 0.5, 0) fills about 70 % of a 45-degree view from here.
     camera.Look_At(0, 0.5, 2.2, 0, 0.5, 0, 0, 1, 0);
+    return camera;
+}
+
+namespace {
+
+// The eye distance along z (from z = 0) at which the points' extent in one direction (values
+// a, seen at depths z) just fills tangent t on both sides: with c the aim, every point needs
+// a - c <= t (e - z) and c - a <= t (e - z).
+double Fitting_Eye(const std::vector<double>& a, const std::vector<double>& z, double t)
+{
+    double hi = -std::numeric_limits<double>::max(), lo = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        hi = std::max(hi, a[i] + t * z[i]);
+        lo = std::min(lo, a[i] - t * z[i]);
+    }
+    return (hi - lo) / (2.0 * t);
+}
+
+// The aim that centres the points' projections (a - c) / (e - z) for a given eye distance e:
+// the sum of the largest and smallest projection falls as c grows.
+double Centring_Aim(const std::vector<double>& a, const std::vector<double>& z, double e)
+{
+    double lo = *std::min_element(a.begin(), a.end());
+    double hi = *std::max_element(a.begin(), a.end());
+    for (int step = 0; step < 100; ++step) {
+        const double c = 0.5 * (lo + hi);
+        double most = -std::numeric_limits<double>::max(), least = -most;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const double u = (a[i] - c) / (e - z[i]);
+            most = std::max(most, u);
+            least = std::min(least, u);
+        }
+        (most + least > 0.0 ? lo : hi) = c;
+    }
+    return 0.5 * (lo + hi);
+}
+
+} // namespace
+
+QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
+                                         int height, const QVCCameraProp& prop, double fill)
+{
+    QVCCamera camera = Default_Model_Camera();
+    if (points.empty() || width < 1 || height < 1 || prop.Type != 0 || !(fill > 0.0))
+        return camera;
+    // The default camera looks down -z with y up: a point p seen from an eye at (cx, cy, ez)
+    // lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.
+    const double ty = std::tan(prop.Fov * kPi / 360.0) * fill;
+    const double tx = ty * width / height;
+    std::vector<double> x, y, z;
+    for (const Vec3d& p : points) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+        z.push_back(p.z);
+    }
+    const auto [lo_z, hi_z] = std::minmax_element(z.begin(), z.end());
+    const double size = std::max({*std::max_element(x.begin(), x.end()) -
+                                      *std::min_element(x.begin(), x.end()),
+                                  *std::max_element(y.begin(), y.end()) -
+                                      *std::min_element(y.begin(), y.end()),
+                                  *hi_z - *lo_z, 1e-9});
+    // The tighter direction decides the distance; the eye never comes closer than just in
+    // front of the nearest point.
+    const double ez =
+        std::max({Fitting_Eye(x, z, tx), Fitting_Eye(y, z, ty), *hi_z + 0.05 * size});
+    const double cx = Centring_Aim(x, z, ez), cy = Centring_Aim(y, z, ez);
+    // The trackball turns about the look-at centre: the middle of the model.
+    camera.Look_At(cx, cy, ez, cx, cy, 0.5 * (*lo_z + *hi_z), 0, 1, 0);
     return camera;
 }
 

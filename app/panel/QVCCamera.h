@@ -4,6 +4,7 @@
 #include "utils/MathTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace QVOGLPanel {
 
@@ -19,6 +20,11 @@ public:
     // Frames a model loaded with the image options (centred, largest side 1, resting on
     // y = 0) from the front, with a margin.
     static QVCCamera Default_Model_Camera();
+    // The default camera's direction, moved and aimed so that the given points (a model's
+    // vertices) fill `fill` of the view of width x height in its tighter direction, centred.
+    // Perspective cameras only; the default camera without points.
+    static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
+                                         const QVCCameraProp& prop, double fill);
 
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);

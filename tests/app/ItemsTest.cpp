@@ -8,6 +8,7 @@
 #include "mesh/QVCSolidRender.h"
 #include "mesh/QVCWireDecorator.h"
 #include "tests/support/TestFiles.h"
+#include "utils/QVClassic.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -118,9 +119,17 @@ TEST_F(ItemsFixture, SideCameraFilesAreReadWhenPresentAndSilentlySkippedOtherwis
     EXPECT_TRUE(panel.Camera() == view.Camera);
     EXPECT_TRUE(light.Camera() == light_view.Camera);
 
+    // Without a camera file the model is framed, or, with framing off, the view keeps its
+    // camera.
     const fs::path plain = Model_Copy("no-cameras");
     EXPECT_EQ(Open(plain), "");
-    EXPECT_TRUE(panel.Camera() == view.Camera); // unchanged
+    EXPECT_FALSE(panel.Camera() == view.Camera);
+    EXPECT_FALSE(panel.Camera() == QVOGLPanel::QVCCamera::Default_Model_Camera());
+    panel.Camera() = view.Camera;
+    QVUtils::g_Frame_Model = false;
+    EXPECT_EQ(Open(plain), "");
+    QVUtils::g_Frame_Model = true;
+    EXPECT_TRUE(panel.Camera() == view.Camera);
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

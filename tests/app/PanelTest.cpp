@@ -6,7 +6,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,6 +150,38 @@ TEST(Camera, TrackballFollowsItsResolutions)
     panel.Trackball_Property().Enabled = false;
     EXPECT_FALSE(panel.Mouse_Drag(QVEnumMouseButton::Right, 100.0, 0.0));
     EXPECT_EQ(panel.Camera().Pan_X(), 1.0);
+}
+
+// Where a point lands in the view, in normalised coordinates (-1 .. 1 across).
+static QVUtils::Pnt2d View_Position(const QVCCamera& c, const QVUtils::Vec3d& p, int w, int h)
+{
+    const QVUtils::Vec3d e = c.Modelview_Matrix().Transform_Point(p);
+    const QVUtils::Matrix4d proj = c.Projection_Matrix(w, h, QVCCameraProp());
+    return {proj(0, 0) * e.x / -e.z, proj(1, 1) * e.y / -e.z};
+}
+
+TEST(Camera, FramingFillsTheViewWithTheModelCentred)
+{
+    // A figure lying along the view direction (seen end on, it looks small from the default
+    // camera) and a wide, flat one.
+    const std::vector<std::vector<QVUtils::Vec3d>> models = {
+        {{-0.21, 0, -0.5}, {0.21, 0.3, 0.5}, {0.1, 0.05, 0.5}, {-0.2, 0.3, -0.5}},
+        {{-0.5, 0, -0.1}, {0.5, 0.1, 0.1}, {0.0, 0.05, 0.0}}};
+    for (const auto& points : models) {
+        const QVCCamera c = QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7);
+        double lo_x = 9, hi_x = -9, lo_y = 9, hi_y = -9;
+        for (const QVUtils::Vec3d& p : points) {
+            const QVUtils::Pnt2d v = View_Position(c, p, 726, 555);
+            lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x);
+            lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
+        }
+        EXPECT_NEAR(std::max(hi_x - lo_x, hi_y - lo_y), 1.4, 0.01);
+        EXPECT_LE(std::max(hi_x - lo_x, hi_y - lo_y), 1.4 + 1e-9);
+        EXPECT_NEAR(lo_x + hi_x, 0.0, 0.02);
+        EXPECT_NEAR(lo_y + hi_y, 0.0, 0.02);
+    }
+    EXPECT_TRUE(QVCCamera::Framed_Model_Camera({}, 726, 555, QVCCameraProp(), 0.7) ==
+                QVCCamera::Default_Model_Camera());
 }
 
 TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)

@@ -131,7 +131,9 @@ TEST(InputFaults, ReadOptionsReachTheModelBeforeItIsRead)
     // With IOProp.Normalize=false the bunny keeps its size (about 10 units), far larger
     // than the default view, so the scene is drawn over most of the picture.
     const fs::path dir = Scratch_Subdir("read-options");
-    const std::string base = "image " + Quoted(Model_Path("bunny.obj")) + " --mode scene --size 100x80 -o ";
+    // Framing would fit either size to the view: the default camera shows the difference.
+    const std::string base = "image " + Quoted(Model_Path("bunny.obj")) +
+                             " --mode scene --size 100x80 --set AppParam.Frame_Model=false -o ";
     const Zarvic_Result a = Run_Zarvic(base + Quoted(dir / "a.png"));
     const Zarvic_Result b = Run_Zarvic(base + Quoted(dir / "b.png") + " --set IOProp.Normalize=false");
     ASSERT_EQ(a.status, 0) << a.err;

@@ -149,7 +149,12 @@ TEST_F(Window_Test, WheelZoomsAndResetViewShowsTheWholeModel)
 
     Panel().Mouse_Drag(QVOGLPanel::QVEnumMouseButton::Left, 70, 20);
     Trigger("MenuResetView");
-    EXPECT_TRUE(Panel().Camera() == QVCCamera::Default_Model_Camera());
+    const QVCCamera framed = Panel().Camera();
+    EXPECT_FALSE(framed == QVCCamera::Default_Model_Camera());
+    EXPECT_EQ(framed.Zoom_Factor(), 1.0);
+    // Reset gives the view the model opened with.
+    Open_Bunny();
+    EXPECT_TRUE(Panel().Camera() == framed);
 }
 
 TEST_F(Window_Test, ARightDragKeepsTheModelUnderTheMouse)

@@ -85,6 +85,7 @@ const Row kDefaults[] = {
     {"AppParam.StampGrid.Filter.Distance_Ratio", "double", "0.1", "", ""},
     {"AppParam.Fix_Rand", "bool", "true", "Others", ""},
     {"AppParam.Classic", "bool", "false", "Others", ""},
+    {"AppParam.Frame_Model", "bool", "true", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
     {"AppProp.Zarvic_Mode", "QVEnumZarvicMode", "Develop", "Rendering", ""},

@@ -1,6 +1,7 @@
 #include "stamp/QVCDecalGrid.h"
 
 #include "StampGLFixture.h"
+#include "tests/support/ClassicScope.h"
 
 #include <gtest/gtest.h>
 
@@ -166,9 +167,20 @@ TEST_F(DecalGridGL, TextureParameters)
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(wrap_s, GL_CLAMP);
     EXPECT_EQ(wrap_t, GL_CLAMP);
-    EXPECT_EQ(min_filter, GL_LINEAR);
-    EXPECT_EQ(mag_filter, GL_LINEAR);
+    // Ink is drawn texel for pixel, also when a copy is turned; the earlier pictures blended.
+    EXPECT_EQ(min_filter, GL_NEAREST);
+    EXPECT_EQ(mag_filter, GL_NEAREST);
     EXPECT_EQ(format, GL_RGBA8);
+    {
+        ZarvicTest::Classic_Scope classic;
+        ASSERT_TRUE(g.Create_Texture());
+        glBindTexture(GL_TEXTURE_2D, g.TextureID());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(min_filter, GL_LINEAR);
+        EXPECT_EQ(mag_filter, GL_LINEAR);
+    }
     EXPECT_FLOAT_EQ(border[0], 1.0f);
     EXPECT_FLOAT_EQ(border[1], 1.0f);
     EXPECT_FLOAT_EQ(border[2], 1.0f);
