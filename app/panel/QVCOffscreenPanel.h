@@ -28,6 +28,7 @@ public:
     // captured, the light updated, the shading computed) but with rasterisation off and
     // without waiting for the renderer.
     bool& Unread_Repaints() { return m_UnreadRepaints; }
+    bool Repaints_Read() const override { return !m_UnreadRepaints; }
 
     // Read-backs of the whole framebuffer, rows from the bottom up.
     std::vector<std::uint8_t> Read_Color_RGBA();
