@@ -7,6 +7,7 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVGLFlush.h"
 
 #include <GL/glew.h>
 #include <opencv2/imgproc.hpp>
@@ -169,9 +170,12 @@ cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid
     glPolygonOffset(-1.0f, -1.0f);
     glDepthFunc(GL_LEQUAL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int drawn = 0;
     for (QVCDecal* decal : decals)
-        if (decal && is_Qualified(*decal))
+        if (decal && is_Qualified(*decal)) {
             Draw_Patch(*decal);
+            QVUtils::Flush_Every(drawn);
+        }
     return Read_Red(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),
                     static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));
 }
