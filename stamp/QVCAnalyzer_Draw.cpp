@@ -7,7 +7,7 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "utils/QVCOGLProjector.h"
-#include "utils/QVGLFlush.h"
+#include "utils/QVGLFinish.h"
 
 #include <GL/glew.h>
 #include <opencv2/imgproc.hpp>
@@ -174,7 +174,7 @@ cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid
     for (QVCDecal* decal : decals)
         if (decal && is_Qualified(*decal)) {
             Draw_Patch(*decal);
-            QVUtils::Flush_Every(drawn);
+            QVUtils::Finish_Every(drawn);
         }
     return Read_Red(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),
                     static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));

@@ -2,7 +2,7 @@
 
 #include "param/QVCGCntrPropIT.h"
 #include "stamp/QVCDecalGrid.h"
-#include "utils/QVGLFlush.h"
+#include "utils/QVGLFinish.h"
 
 namespace ZarvicImage {
 
@@ -20,7 +20,7 @@ void QVCDecalGCntr::Render(QVCGCntrPropIT* prop)
             auto* decal_grid = dynamic_cast<QVCDecalGrid*>(grid);
             if (decal_grid && (selected != -1 || decal_grid->Enabled())) {
                 Render_Helper(decal_grid, perturb);
-                QVUtils::Flush_Every(drawn);
+                QVUtils::Finish_Every(drawn);
             }
         }
         End_Pixel_Space();

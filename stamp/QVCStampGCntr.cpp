@@ -3,7 +3,7 @@
 #include "param/QVCStampGCntrProp.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGrid.h"
-#include "utils/QVGLFlush.h"
+#include "utils/QVGLFinish.h"
 
 namespace ZarvicImage {
 
@@ -28,7 +28,7 @@ void QVCStampGCntr::Render(QVCGCntrPropIT* prop)
             for (const QVCDecalGrid* copy : stamp->DecalGrids())
                 if (copy && copy->Stamp_Flag()) {
                     Render_Helper(copy, perturb_dg);
-                    QVUtils::Flush_Every(drawn);
+                    QVUtils::Finish_Every(drawn);
                 }
             if (perturb)
                 QVCGrid::Pop_Display_Transform();

@@ -1,13 +1,13 @@
-#include "utils/QVGLFlush.h"
+#include "utils/QVGLFinish.h"
 
 #include <GL/glew.h>
 
 namespace QVUtils {
 
-void Flush_Every(int& drawn, int every)
+void Finish_Every(int& drawn, int every)
 {
     if (++drawn % every == 0)
-        glFlush();
+        glFinish();
 }
 
 } // namespace QVUtils
