@@ -195,3 +195,61 @@ TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
     EXPECT_GE(bits.stencil, 1);
     EXPECT_GE(bits.alpha, 1);
 }
+
+TEST(OffscreenPanel, UnreadRepaintRunsThePaintButDrawsNothingAndLeavesDrawingOn)
+{
+    QVCOffscreenPanel panel, other;
+    ASSERT_TRUE(panel.Create(40, 30)) << panel.Error();
+    ASSERT_TRUE(other.Create(20, 20)) << other.Error();
+    panel.Look_At(0, 0, 3, 0, 0, 0, 0, 1, 0);
+    panel.Display_Property().Back_Color = {10, 20, 30, 255};
+    const auto draw_triangle = [] {
+        glColor3ub(200, 100, 50);
+        glBegin(GL_TRIANGLES);
+        glVertex3d(-1, -1, 0);
+        glVertex3d(1, -1, 0);
+        glVertex3d(0, 1, 0);
+        glEnd();
+    };
+    double captured_eye_z = 0.0;
+    panel.Paint = [&] {
+        QVUtils::QVCOGLProjector projector;
+        projector.Init_Project();
+        captured_eye_z = projector.ModelviewMatrix()[14];
+        draw_triangle();
+    };
+    // The other panel's paint ends with this panel current, as the light panel's does.
+    other.Paint = [&] { panel.Make_Current(); };
+    const std::size_t centre = 15 * 40 + 20;
+
+    panel.Invalidate();
+    ASSERT_EQ(panel.Read_Color_RGBA()[centre * 4], 200);
+    panel.Display_Property().Back_Color = {90, 20, 30, 255};
+    panel.Unread_Repaints() = other.Unread_Repaints() = true;
+    EXPECT_FALSE(panel.Repaints_Read());
+    captured_eye_z = 0.0;
+    panel.Invalidate();
+    EXPECT_EQ(captured_eye_z, -3.0);
+    // Neither the clear nor the triangle reached the pixels.
+    EXPECT_EQ(panel.Read_Color_RGBA()[centre * 4], 200);
+    EXPECT_EQ(panel.Read_Color_RGBA()[0], 10);
+
+    other.Invalidate();
+    // Drawing is on again in both contexts, and the panel the paint chose is still current.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, 40, 30);
+    draw_triangle();
+    unsigned char rgba[4] = {};
+    glReadPixels(20, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[0], 200);
+    ASSERT_TRUE(other.Make_Current());
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[1], 255);
+}
