@@ -150,6 +150,29 @@ TEST(Camera, TrackballFollowsItsResolutions)
     EXPECT_EQ(panel.Camera().Pan_X(), 1.0);
 }
 
+namespace {
+
+// An orange triangle over the middle of the view.
+void Draw_Triangle()
+{
+    glColor3ub(200, 100, 50);
+    glBegin(GL_TRIANGLES);
+    glVertex3d(-1, -1, 0);
+    glVertex3d(1, -1, 0);
+    glVertex3d(0, 1, 0);
+    glEnd();
+}
+
+// The camera's distance along z, as the projector captures it from the current context.
+double Captured_Eye_Z()
+{
+    QVUtils::QVCOGLProjector projector;
+    projector.Init_Project();
+    return projector.ModelviewMatrix()[14];
+}
+
+} // namespace
+
 TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
 {
     QVCOffscreenPanel panel;
@@ -159,21 +182,14 @@ TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
 
     double captured_eye_z = 0.0;
     panel.Paint = [&] {
-        QVUtils::QVCOGLProjector projector;
-        projector.Init_Project();
-        captured_eye_z = projector.ModelviewMatrix()[14];
+        captured_eye_z = Captured_Eye_Z();
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_STENCIL_TEST);
         glClearStencil(0);
         glClear(GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glColor3ub(200, 100, 50);
-        glBegin(GL_TRIANGLES);
-        glVertex3d(-1, -1, 0);
-        glVertex3d(1, -1, 0);
-        glVertex3d(0, 1, 0);
-        glEnd();
+        Draw_Triangle();
     };
     panel.Invalidate();
     EXPECT_EQ(captured_eye_z, -3.0);
@@ -203,20 +219,10 @@ TEST(OffscreenPanel, UnreadRepaintRunsThePaintButDrawsNothingAndLeavesDrawingOn)
     ASSERT_TRUE(other.Create(20, 20)) << other.Error();
     panel.Look_At(0, 0, 3, 0, 0, 0, 0, 1, 0);
     panel.Display_Property().Back_Color = {10, 20, 30, 255};
-    const auto draw_triangle = [] {
-        glColor3ub(200, 100, 50);
-        glBegin(GL_TRIANGLES);
-        glVertex3d(-1, -1, 0);
-        glVertex3d(1, -1, 0);
-        glVertex3d(0, 1, 0);
-        glEnd();
-    };
     double captured_eye_z = 0.0;
     panel.Paint = [&] {
-        QVUtils::QVCOGLProjector projector;
-        projector.Init_Project();
-        captured_eye_z = projector.ModelviewMatrix()[14];
-        draw_triangle();
+        captured_eye_z = Captured_Eye_Z();
+        Draw_Triangle();
     };
     // The other panel's paint ends with this panel current, as the light panel's does.
     other.Paint = [&] { panel.Make_Current(); };
@@ -243,7 +249,7 @@ TEST(OffscreenPanel, UnreadRepaintRunsThePaintButDrawsNothingAndLeavesDrawingOn)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glViewport(0, 0, 40, 30);
-    draw_triangle();
+    Draw_Triangle();
     unsigned char rgba[4] = {};
     glReadPixels(20, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     EXPECT_EQ(rgba[0], 200);
