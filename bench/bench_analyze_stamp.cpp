@@ -123,13 +123,14 @@ void BM_Render_Zarvic(benchmark::State& state, const std::string& model)
 
 } // namespace
 
+// The renders come first: a whole Analyze replaces the grids whose textures the stamps share.
 #define ZARVIC_PHASES(model)                                                                      \
+    BENCHMARK_CAPTURE(BM_Render_Scene, model, #model ".obj")->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(BM_Render_Zarvic, model, #model ".obj")->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(BM_Convert_With_Per_Decal, model, #model ".obj")->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(BM_Filter_Perturb, model, #model ".obj")->Unit(benchmark::kMillisecond);   \
     BENCHMARK_CAPTURE(BM_Whole_Analyze, model, #model ".obj")->Unit(benchmark::kMillisecond);    \
-    BENCHMARK_CAPTURE(BM_Stamp, model, #model ".obj")->Unit(benchmark::kMillisecond);            \
-    BENCHMARK_CAPTURE(BM_Render_Scene, model, #model ".obj")->Unit(benchmark::kMillisecond);     \
-    BENCHMARK_CAPTURE(BM_Render_Zarvic, model, #model ".obj")->Unit(benchmark::kMillisecond);
+    BENCHMARK_CAPTURE(BM_Stamp, model, #model ".obj")->Unit(benchmark::kMillisecond);
 
 ZARVIC_PHASES(bunny)
 ZARVIC_PHASES(man)
