@@ -127,6 +127,9 @@ public:
     // The raster of the view in the format of the extension (.png, .bmp).
     bool Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZarvicMode mode,
                      cv::Mat* rendered = nullptr);
+    // What Save_Image and Save_Raster write, for a picture already drawn.
+    bool Write_Image(const cv::Mat& image, const std::string& path, QVEnumZarvicMode mode);
+    bool Write_Raster(const cv::Mat& image, const std::string& path);
     void ZarvicImg_Save(QVCAppItem* app_item);
     // Writes a picture in the format its file name's extension names: .eps, .svg and .pdf are
     // traced by potrace, .png and .bmp are written as they are. Any other extension is refused.

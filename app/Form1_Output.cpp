@@ -170,7 +170,11 @@ bool Form1::Save_Image(QVCAppItem* app_item, const std::string& path, QVEnumZarv
         return false;
     if (rendered)
         *rendered = image;
+    return Write_Image(image, path, mode);
+}
 
+bool Form1::Write_Image(const cv::Mat& image, const std::string& path, QVEnumZarvicMode mode)
+{
     const fs::path target(path);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string error;
@@ -226,6 +230,11 @@ bool Form1::Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZar
         return false;
     if (rendered)
         *rendered = image;
+    return Write_Raster(image, path);
+}
+
+bool Form1::Write_Raster(const cv::Mat& image, const std::string& path)
+{
     std::string ext = fs::path(path).extension().string();
     std::string error;
     if (!Write_Encoded(path, image, ext.empty() ? ".png" : ext, error)) {

@@ -17,17 +17,25 @@ namespace {
 // Draws every container of a layered list, or only the one the options select. A selection
 // outside the list is brought into range and stays corrected in the options.
 template <class Cntr, class Prop>
+void Clamp_Layer(const std::vector<Cntr*>& layers, Prop& prop)
+{
+    if (layers.empty() || prop.Layer() == -1)
+        return;
+    const int last = static_cast<int>(layers.size()) - 1;
+    prop.set_Layer(std::clamp(prop.Layer(), 0, last));
+}
+
+template <class Cntr, class Prop>
 void Render_Layers(std::vector<Cntr*>& layers, Prop& prop)
 {
     if (layers.empty())
         return;
+    Clamp_Layer(layers, prop);
     if (prop.Layer() == -1) {
         for (Cntr* layer : layers)
             layer->Render(&prop);
         return;
     }
-    const int last = static_cast<int>(layers.size()) - 1;
-    prop.set_Layer(std::clamp(prop.Layer(), 0, last));
     layers[static_cast<std::size_t>(prop.Layer())]->Render(&prop);
 }
 
@@ -105,12 +113,40 @@ void Draw_Lit_Sphere(const QVUtils::Matrix4d& view, const QVUtils::Vec3d& light_
     glPopAttrib();
 }
 
-void Render_Stamps(QVCAppItem& app_item)
+QVCStampGCntrProp& Stamp_Display(QVCAppItem& app_item)
 {
     QVCStampGCntrProp& stamps = app_item.AppProp().StampGrid_Cntr();
     stamps.set_Perturb(app_item.AppParam().StampGrid().Perturb_SG().Enabled());
     stamps.set_Perturb_DG(app_item.AppParam().StampGrid().Perturb_DG().Enabled());
-    Render_Layers(app_item.StampGridCntrs(), stamps);
+    return stamps;
+}
+
+void Render_Stamps(QVCAppItem& app_item)
+{
+    Render_Layers(app_item.StampGridCntrs(), Stamp_Display(app_item));
+}
+
+// The display settings a zarvic drawing uses: every stamp and every enabled merged grid, as
+// ink, without outlines.
+void Set_Zarvic_Display(QVCAppItem& app_item)
+{
+    if (!app_item.StampGridCntrs().empty()) {
+        QVCStampGCntrProp& stamps = app_item.AppProp().StampGrid_Cntr();
+        stamps.set_Grid(true);
+        stamps.set_Rectangle(false);
+        stamps.set_Selected(-1);
+        Clamp_Layer(app_item.StampGridCntrs(), Stamp_Display(app_item));
+    }
+    for (QVCMeshItem* item : app_item.Subjects()) {
+        if (!item->DecalGridCntr())
+            continue;
+        QVCDecalGCntrProp& grids = item->MeshProp().DecalGrid_Cntr();
+        grids.set_Perturb(item->MeshParam().DecalGrid().Perturb().Enabled());
+        grids.set_Grid(true);
+        grids.set_Rectangle(false);
+        grids.set_Boundary(false);
+        grids.set_Selected(-1);
+    }
 }
 
 } // namespace
@@ -129,6 +165,10 @@ void Form1::OGLPanel_Paint()
         mode = QVEnumZarvicMode::Scene;
     else if (mode == QVEnumZarvicMode::Zarvic && m_ShowKeptPicture)
         return Draw_Kept_Picture();
+    // Nobody reads this repaint's pixels: the settings are left as drawing leaves them, and the
+    // picture is drawn only where it is read.
+    if (mode == QVEnumZarvicMode::Zarvic && m_OGLPanel && !m_OGLPanel->Repaints_Read())
+        return Set_Zarvic_Display(*app_item);
     Render_In_Mode(app_item, mode);
 }
 
@@ -200,6 +240,7 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
 {
     if (!app_item)
         return;
+    Set_Zarvic_Display(*app_item);
     const bool mask_object = !app_item->AppProp().See_Through();
     if (mask_object) {
         // The object writes stencil 1 and its depth, nothing else; stamps then show only
@@ -221,28 +262,15 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
         glStencilFunc(GL_EQUAL, 0, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     }
-    if (!app_item->StampGridCntrs().empty()) {
-        QVCStampGCntrProp& stamps = app_item->AppProp().StampGrid_Cntr();
-        stamps.set_Grid(true);
-        stamps.set_Rectangle(false);
-        stamps.set_Selected(-1);
+    if (!app_item->StampGridCntrs().empty())
         Render_Stamps(*app_item);
-    }
     if (mask_object) {
         glDisable(GL_STENCIL_TEST);
         glPopAttrib();
     }
-    for (QVCMeshItem* item : app_item->Subjects()) {
-        if (!item->DecalGridCntr())
-            continue;
-        QVCDecalGCntrProp& grids = item->MeshProp().DecalGrid_Cntr();
-        grids.set_Perturb(item->MeshParam().DecalGrid().Perturb().Enabled());
-        grids.set_Grid(true);
-        grids.set_Rectangle(false);
-        grids.set_Boundary(false);
-        grids.set_Selected(-1);
-        item->DecalGridCntr()->Render(&grids);
-    }
+    for (QVCMeshItem* item : app_item->Subjects())
+        if (item->DecalGridCntr())
+            item->DecalGridCntr()->Render(&item->MeshProp().DecalGrid_Cntr());
 }
 
 void Form1::OGLLightTrack_Load()

@@ -178,6 +178,8 @@ Result QVCImageJob::Run(const Options& o)
     if (!light.Create(38, 38))
         return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
     panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    // Every picture the job writes is drawn and read by itself.
+    panel.Unread_Repaints() = light.Unread_Repaints() = true;
 
     QVUtils::set_Reseed_Value(o.Seed);
     QVCHeadlessToolkit toolkit;
@@ -227,8 +229,16 @@ Result QVCImageJob::Run(const Options& o)
 
     const std::string ext = fs::path(o.Output).extension().string();
     cv::Mat picture;
-    const bool saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode, &picture)
-                                             : form.Save_Image(app, o.Output, o.Mode, &picture);
+    bool saved;
+    if (o.Mode == QVEnumZarvicMode::Zarvic && form.Picture_Current()) {
+        // The run kept the picture it made, drawn with this camera: no need to draw it again.
+        picture = form.Picture();
+        saved = Is_Raster_Output(ext) ? form.Write_Raster(picture, o.Output)
+                                      : form.Write_Image(picture, o.Output, o.Mode);
+    } else {
+        saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode, &picture)
+                                      : form.Save_Image(app, o.Output, o.Mode, &picture);
+    }
     if (!saved)
         return Fail(FAILED, "cannot write '" + o.Output + "'");
     if (!o.Mask_File.empty() && !form.Save_Object_Mask(app, o.Mask_File))

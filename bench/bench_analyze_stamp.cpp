@@ -103,9 +103,30 @@ void BM_Stamp(benchmark::State& state, const std::string& model)
     });
 }
 
+// One whole drawing of the view and its read-back, as written to a picture file: the mesh
+// alone (what a scene picture costs) and the finished zarvic picture.
+void BM_Render_Scene(benchmark::State& state, const std::string& model)
+{
+    Run(state, model, [](Scene& s) {
+        cv::Mat picture;
+        s.form->Render_For_Output(s.app, QVEnumZarvicMode::Scene, picture);
+    });
+}
+
+void BM_Render_Zarvic(benchmark::State& state, const std::string& model)
+{
+    Run(state, model, [](Scene& s) {
+        cv::Mat picture;
+        s.form->Render_For_Output(s.app, QVEnumZarvicMode::Zarvic, picture);
+    });
+}
+
 } // namespace
 
+// The renders come first: a whole Analyze replaces the grids whose textures the stamps share.
 #define ZARVIC_PHASES(model)                                                                      \
+    BENCHMARK_CAPTURE(BM_Render_Scene, model, #model ".obj")->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(BM_Render_Zarvic, model, #model ".obj")->Unit(benchmark::kMillisecond);    \
     BENCHMARK_CAPTURE(BM_Convert_With_Per_Decal, model, #model ".obj")->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(BM_Filter_Perturb, model, #model ".obj")->Unit(benchmark::kMillisecond);   \
     BENCHMARK_CAPTURE(BM_Whole_Analyze, model, #model ".obj")->Unit(benchmark::kMillisecond);    \
@@ -113,5 +134,6 @@ void BM_Stamp(benchmark::State& state, const std::string& model)
 
 ZARVIC_PHASES(bunny)
 ZARVIC_PHASES(man)
+ZARVIC_PHASES(ChineseDragon-10kv)
 
 BENCHMARK_MAIN();

@@ -39,10 +39,18 @@ void QVCTriStripKernel::Render(QVCMesh&)
 {
     if (!mp_Stripifier)
         return;
+    // One call draws the strips in order, exactly as one call per strip would, but the
+    // vertex arrays are taken in once instead of once per strip.
+    m_Counts.clear();
+    m_Starts.clear();
+    for (const Stripifier::Strip& strip : *mp_Stripifier) {
+        m_Counts.push_back(static_cast<int>(strip.size()));
+        m_Starts.push_back(strip.data());
+    }
     glPushMatrix();
-    for (const Stripifier::Strip& strip : *mp_Stripifier)
-        glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(strip.size()), GL_UNSIGNED_INT,
-                       strip.data());
+    if (!m_Counts.empty())
+        glMultiDrawElements(GL_TRIANGLE_STRIP, m_Counts.data(), GL_UNSIGNED_INT, m_Starts.data(),
+                            static_cast<GLsizei>(m_Counts.size()));
     glPopMatrix();
 }
 

@@ -6,6 +6,7 @@
 #include <OpenMesh/Tools/Utils/StripifierT.hh>
 
 #include <memory>
+#include <vector>
 
 namespace QVMesh {
 
@@ -25,6 +26,9 @@ public:
 private:
     std::unique_ptr<Stripifier> mp_Stripifier;
     const QVCMesh* m_Mesh = nullptr; // the mesh the stripifier is bound to
+    // Every strip's length and indices, for drawing them all in one call.
+    std::vector<int> m_Counts;
+    std::vector<const void*> m_Starts;
 };
 
 } // namespace QVMesh

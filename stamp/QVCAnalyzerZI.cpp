@@ -117,12 +117,16 @@ void QVCAnalyzerZI::Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCnt
                                     QVCSampleMask& mask, const cv::Mat& cut,
                                     const QVCDecalGParam& param)
 {
-    for (QVCDecal* decal : decals) {
+    std::vector<cv::Mat> reds = Render_Alone(decals);
+    for (std::size_t i = 0; i < decals.size(); ++i) {
+        QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))
             continue;
         // Every pixel short of white is ink here, rims included.
         cv::Mat ink;
-        std::unique_ptr<QVCDecalGrid> grid(Convert_Decal(*decal, mask, param, 255, false, &ink));
+        std::unique_ptr<QVCDecalGrid> grid(
+            Convert_Decal(*decal, reds[i], mask, param, 255, false, &ink));
+        reds[i].release();
         if (decal->Boundary() && !cut.empty() && Cut_Hides(*decal, ink, mask, cut, param))
             decal->Visible() = false;
         if (decal->Visible() && grid)
@@ -201,18 +205,14 @@ cv::Mat QVCAnalyzerZI::Make_Cut_Image(QVCSampleMask& mask, const QVCBrkParam& br
     return cut;
 }
 
-QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, QVCSampleMask& mask,
-                                           const QVCDecalGParam& param, int ink_below,
-                                           bool clip, cv::Mat* ink_out)
+QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, const cv::Mat& red,
+                                           QVCSampleMask& mask, const QVCDecalGParam& param,
+                                           int ink_below, bool clip, cv::Mat* ink_out)
 {
     const Pnt2d& c0 = decal.Rectangle().Corners()[0];
     const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
-    const int w = static_cast<int>(decal.Rectangle().Width());
-    const int h = static_cast<int>(decal.Rectangle().Height());
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Draw_Patch(decal);
-    const cv::Mat image = Read_Red(x0, y0, w, h);
-    cv::Mat ink = image < ink_below;
+    const int w = red.cols, h = red.rows;
+    cv::Mat ink = red < ink_below;
     if (clip)
         Clip_To_Object(ink, mask, x0, y0);
     if (ink_out)

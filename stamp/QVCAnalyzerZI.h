@@ -46,11 +46,12 @@ private:
     // ink in the outline gaps are hidden.
     static void Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                   QVCSampleMask& mask, const QVCDecalGParam& param);
-    // Draws the decal alone and sets its Boundary flag; its grid holds the pixels with red
-    // below ink_below, only those on the object when clip (so copies carry what the picture
-    // shows of the splat); null when the ink spans one row or column. The ink image of the
-    // decal's rectangle goes to ink_out when given.
-    static QVCDecalGrid* Convert_Decal(QVCDecal& decal, QVCSampleMask& mask,
+    // From the red channel of the decal's rectangle with the decal drawn alone (Render_Alone),
+    // sets its Boundary flag; its grid holds the pixels with red below ink_below, only those
+    // on the object when clip (so copies carry what the picture shows of the splat); null when
+    // the ink spans one row or column. The ink image of the decal's rectangle goes to ink_out
+    // when given.
+    static QVCDecalGrid* Convert_Decal(QVCDecal& decal, const cv::Mat& red, QVCSampleMask& mask,
                                        const QVCDecalGParam& param, int ink_below, bool clip,
                                        cv::Mat* ink_out);
     // Clears the ink pixels (rectangle corner at window x0, y0) that lie off the object.

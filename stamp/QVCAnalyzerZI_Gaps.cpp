@@ -140,10 +140,13 @@ void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGC
                                       QVCSampleMask& mask, const QVCDecalGParam& param)
 {
     std::vector<std::pair<QVCDecal*, QVCDecalGrid*>> made;
-    for (QVCDecal* decal : decals) {
+    std::vector<cv::Mat> reds = Render_Alone(decals);
+    for (std::size_t i = 0; i < decals.size(); ++i) {
+        QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))
             continue;
-        QVCDecalGrid* grid = Convert_Decal(*decal, mask, param, 128, true, nullptr);
+        QVCDecalGrid* grid = Convert_Decal(*decal, reds[i], mask, param, 128, true, nullptr);
+        reds[i].release();
         if (grid)
             made.emplace_back(decal, grid);
     }

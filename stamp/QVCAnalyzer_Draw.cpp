@@ -7,10 +7,12 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVGLFinish.h"
 
 #include <GL/glew.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace ZarvicImage {
@@ -92,6 +94,74 @@ cv::Mat QVCAnalyzer::Read_Red(int x, int y, int w, int h)
     return red;
 }
 
+namespace {
+
+// A decal's rectangle in whole pixels, as it is read back.
+struct Pixel_Box {
+    int x, y, w, h;
+    bool Overlaps(const Pixel_Box& o) const
+    {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+};
+
+Pixel_Box Box_Of(QVCDecal& decal)
+{
+    const QVCGrid& r = decal.Rectangle();
+    return {static_cast<int>(r.Corners()[0].x), static_cast<int>(r.Corners()[0].y),
+            static_cast<int>(r.Width()), static_cast<int>(r.Height())};
+}
+
+// Groups the decals (by index) into drawings of decals whose boxes are pairwise apart, each
+// decal in the first drawing it fits.
+std::vector<std::vector<std::size_t>> Group_Apart(const std::vector<Pixel_Box>& boxes,
+                                                  const std::vector<std::size_t>& order)
+{
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i : order) {
+        auto fits = [&](const std::vector<std::size_t>& group) {
+            for (std::size_t j : group)
+                if (boxes[i].Overlaps(boxes[j]))
+                    return false;
+            return true;
+        };
+        auto group = std::find_if(groups.begin(), groups.end(), fits);
+        if (group == groups.end())
+            groups.emplace_back(1, i);
+        else
+            group->push_back(i);
+    }
+    return groups;
+}
+
+} // namespace
+
+std::vector<cv::Mat> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& decals)
+{
+    std::vector<cv::Mat> reds(decals.size());
+    std::vector<Pixel_Box> boxes(decals.size());
+    std::vector<std::size_t> drawn;
+    for (std::size_t i = 0; i < decals.size(); ++i)
+        if (decals[i] && is_Qualified(*decals[i])) {
+            boxes[i] = Box_Of(*decals[i]);
+            drawn.push_back(i);
+        }
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    for (const std::vector<std::size_t>& group : Group_Apart(boxes, drawn)) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        for (std::size_t i : group) {
+            glScissor(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+            Draw_Patch(*decals[i]);
+        }
+        for (std::size_t i : group)
+            reds[i] = Read_Red(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+    }
+    glPopAttrib();
+    return reds;
+}
+
 cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect)
 {
     // Neighbouring patches lie on the same surface; the offset and less-or-equal let the
@@ -100,9 +170,12 @@ cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid
     glPolygonOffset(-1.0f, -1.0f);
     glDepthFunc(GL_LEQUAL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    int drawn = 0;
     for (QVCDecal* decal : decals)
-        if (decal && is_Qualified(*decal))
+        if (decal && is_Qualified(*decal)) {
             Draw_Patch(*decal);
+            QVUtils::Finish_Every(drawn);
+        }
     return Read_Red(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),
                     static_cast<int>(rect.Width()), static_cast<int>(rect.Height()));
 }

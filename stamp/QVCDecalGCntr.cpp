@@ -2,6 +2,7 @@
 
 #include "param/QVCGCntrPropIT.h"
 #include "stamp/QVCDecalGrid.h"
+#include "utils/QVGLFinish.h"
 
 namespace ZarvicImage {
 
@@ -14,10 +15,13 @@ void QVCDecalGCntr::Render(QVCGCntrPropIT* prop)
 
     if (prop->Grid() && Begin_Pixel_Space()) {
         Set_Ink_State();
+        int drawn = 0;
         for (QVCGrid* grid : Drawn_Grids(selected)) {
             auto* decal_grid = dynamic_cast<QVCDecalGrid*>(grid);
-            if (decal_grid && (selected != -1 || decal_grid->Enabled()))
+            if (decal_grid && (selected != -1 || decal_grid->Enabled())) {
                 Render_Helper(decal_grid, perturb);
+                QVUtils::Finish_Every(drawn);
+            }
         }
         End_Pixel_Space();
     }

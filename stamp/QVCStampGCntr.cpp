@@ -3,6 +3,7 @@
 #include "param/QVCStampGCntrProp.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGrid.h"
+#include "utils/QVGLFinish.h"
 
 namespace ZarvicImage {
 
@@ -17,6 +18,7 @@ void QVCStampGCntr::Render(QVCGCntrPropIT* prop)
 
     if (prop->Grid() && Begin_Pixel_Space()) {
         Set_Ink_State();
+        int drawn = 0;
         for (QVCGrid* grid : Drawn_Grids(selected)) {
             auto* stamp = dynamic_cast<QVCStampGrid*>(grid);
             if (!stamp)
@@ -24,8 +26,10 @@ void QVCStampGCntr::Render(QVCGCntrPropIT* prop)
             if (perturb)
                 stamp->Push_Display_Transform();
             for (const QVCDecalGrid* copy : stamp->DecalGrids())
-                if (copy && copy->Stamp_Flag())
+                if (copy && copy->Stamp_Flag()) {
                     Render_Helper(copy, perturb_dg);
+                    QVUtils::Finish_Every(drawn);
+                }
             if (perturb)
                 QVCGrid::Pop_Display_Transform();
         }

@@ -11,14 +11,34 @@ bool QVCOffscreenPanel::Resize(int width, int height)
     return m_Context.Make_Current() && m_Context.Resize(width, height);
 }
 
-bool QVCOffscreenPanel::Make_Current() { return m_Context.Make_Current(); }
+thread_local QVCOffscreenPanel* QVCOffscreenPanel::ms_Current = nullptr;
+
+bool QVCOffscreenPanel::Make_Current()
+{
+    if (!m_Context.Make_Current())
+        return false;
+    ms_Current = this;
+    return true;
+}
 
 void QVCOffscreenPanel::Invalidate()
 {
     if (!Make_Current())
         return;
+    if (!m_UnreadRepaints) {
+        Render_Frame();
+        glFinish();
+        return;
+    }
+    glEnable(GL_RASTERIZER_DISCARD);
     Render_Frame();
-    glFinish();
+    // The paint may end with another panel current (the light panel repaints the view):
+    // switch rasterisation back on here and leave that panel current, as a full repaint would.
+    QVCOffscreenPanel* after = ms_Current;
+    Make_Current();
+    glDisable(GL_RASTERIZER_DISCARD);
+    if (after && after != this)
+        after->Make_Current();
 }
 
 template <class T>

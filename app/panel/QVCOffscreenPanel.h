@@ -23,6 +23,13 @@ public:
     int Height() const override { return m_Context.Height(); }
     const std::string& Error() const { return m_Context.Error(); }
 
+    // For a job that draws and reads its pictures itself and never reads what a repaint
+    // leaves: a repaint then still runs the paint for its state (the camera applied and
+    // captured, the light updated, the shading computed) but with rasterisation off and
+    // without waiting for the renderer.
+    bool& Unread_Repaints() { return m_UnreadRepaints; }
+    bool Repaints_Read() const override { return !m_UnreadRepaints; }
+
     // Read-backs of the whole framebuffer, rows from the bottom up.
     std::vector<std::uint8_t> Read_Color_RGBA();
     std::vector<float> Read_Depth();
@@ -38,6 +45,9 @@ private:
     std::vector<T> Read_Pixels(unsigned int format, unsigned int type, int channels);
 
     QVUtils::QVCOffscreenContext m_Context;
+    bool m_UnreadRepaints = false;
+    // The offscreen panel made current last on this thread.
+    static thread_local QVCOffscreenPanel* ms_Current;
 };
 
 } // namespace QVOGLPanel

@@ -18,6 +18,9 @@ public:
     virtual bool Make_Current() = 0;
     // Asks for a repaint. The offscreen panel repaints at once; a window panel schedules it.
     virtual void Invalidate() = 0;
+    // Whether anyone reads what a repaint draws; when not, a paint may leave out drawing that
+    // changes nothing but pixels.
+    virtual bool Repaints_Read() const { return true; }
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 

@@ -184,6 +184,29 @@ TEST(Camera, FramingFillsTheViewWithTheModelCentred)
                 QVCCamera::Default_Model_Camera());
 }
 
+namespace {
+
+// An orange triangle over the middle of the view.
+void Draw_Triangle()
+{
+    glColor3ub(200, 100, 50);
+    glBegin(GL_TRIANGLES);
+    glVertex3d(-1, -1, 0);
+    glVertex3d(1, -1, 0);
+    glVertex3d(0, 1, 0);
+    glEnd();
+}
+
+// The camera's distance along z, as the projector captures it from the current context.
+double Captured_Eye_Z()
+{
+    QVUtils::QVCOGLProjector projector;
+    projector.Init_Project();
+    return projector.ModelviewMatrix()[14];
+}
+
+} // namespace
+
 TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
 {
     QVCOffscreenPanel panel;
@@ -193,21 +216,14 @@ TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
 
     double captured_eye_z = 0.0;
     panel.Paint = [&] {
-        QVUtils::QVCOGLProjector projector;
-        projector.Init_Project();
-        captured_eye_z = projector.ModelviewMatrix()[14];
+        captured_eye_z = Captured_Eye_Z();
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_STENCIL_TEST);
         glClearStencil(0);
         glClear(GL_STENCIL_BUFFER_BIT);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-        glColor3ub(200, 100, 50);
-        glBegin(GL_TRIANGLES);
-        glVertex3d(-1, -1, 0);
-        glVertex3d(1, -1, 0);
-        glVertex3d(0, 1, 0);
-        glEnd();
+        Draw_Triangle();
     };
     panel.Invalidate();
     EXPECT_EQ(captured_eye_z, -3.0);
@@ -228,4 +244,52 @@ TEST(OffscreenPanel, PaintClearsAppliesTheCameraAndReadsBack)
     const auto bits = panel.Query_Buffer_Bits();
     EXPECT_GE(bits.stencil, 1);
     EXPECT_GE(bits.alpha, 1);
+}
+
+TEST(OffscreenPanel, UnreadRepaintRunsThePaintButDrawsNothingAndLeavesDrawingOn)
+{
+    QVCOffscreenPanel panel, other;
+    ASSERT_TRUE(panel.Create(40, 30)) << panel.Error();
+    ASSERT_TRUE(other.Create(20, 20)) << other.Error();
+    panel.Look_At(0, 0, 3, 0, 0, 0, 0, 1, 0);
+    panel.Display_Property().Back_Color = {10, 20, 30, 255};
+    double captured_eye_z = 0.0;
+    panel.Paint = [&] {
+        captured_eye_z = Captured_Eye_Z();
+        Draw_Triangle();
+    };
+    // The other panel's paint ends with this panel current, as the light panel's does.
+    other.Paint = [&] { panel.Make_Current(); };
+    const std::size_t centre = 15 * 40 + 20;
+
+    panel.Invalidate();
+    ASSERT_EQ(panel.Read_Color_RGBA()[centre * 4], 200);
+    panel.Display_Property().Back_Color = {90, 20, 30, 255};
+    panel.Unread_Repaints() = other.Unread_Repaints() = true;
+    EXPECT_FALSE(panel.Repaints_Read());
+    captured_eye_z = 0.0;
+    panel.Invalidate();
+    EXPECT_EQ(captured_eye_z, -3.0);
+    // Neither the clear nor the triangle reached the pixels.
+    EXPECT_EQ(panel.Read_Color_RGBA()[centre * 4], 200);
+    EXPECT_EQ(panel.Read_Color_RGBA()[0], 10);
+
+    other.Invalidate();
+    // Drawing is on again in both contexts, and the panel the paint chose is still current.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, 40, 30);
+    Draw_Triangle();
+    unsigned char rgba[4] = {};
+    glReadPixels(20, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[0], 200);
+    ASSERT_TRUE(other.Make_Current());
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(rgba[1], 255);
 }

@@ -356,3 +356,72 @@ TEST_F(AnalyzerZI, VideoAnalyzerMakesOnlyMergedGridsAndLeavesDecalsAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The shared drawing steps of the analyzers, open to the test.
+struct Drawing_Steps : QVCAnalyzer {
+    bool Analyze(QVCDecalCntr*, QVCDecalGCntr*, QVCDecalGCntr*, std::vector<QVCWndGCntr*>&,
+                 QVCSampleMask*, QVCDecalGParam*) override
+    {
+        return false;
+    }
+    bool Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>&, QVCDecalGCntr*, QVCDecalGCntr*,
+                                      QVCSampleMask*, QVCDecalGParam*) override
+    {
+        return false;
+    }
+    using QVCAnalyzer::Begin_Decal_Drawing;
+    using QVCAnalyzer::Draw_Patch;
+    using QVCAnalyzer::End_Decal_Drawing;
+    using QVCAnalyzer::Read_Red;
+    using QVCAnalyzer::Render_Alone;
+};
+
+} // namespace
+
+TEST_F(AnalyzerZI, DecalsDrawnTogetherReadAsIfEachWereDrawnAlone)
+{
+    // Overlapping rectangles, rectangles apart, one touching another's edge, and patches that
+    // reach past their own (shrunk) rectangle into a neighbour's.
+    struct Case {
+        int x, y;
+        cv::Rect ink;
+        int shrink; // pixels cut off the rectangle's right and top
+    };
+    const Case cases[] = {
+        {10, 10, cv::Rect(0, 0, 8, 8), 0}, {14, 12, cv::Rect(2, 2, 5, 5), 0},
+        {30, 10, cv::Rect(0, 0, 8, 8), 3}, {35, 10, cv::Rect(0, 0, 8, 8), 0},
+        {30, 15, cv::Rect(1, 0, 6, 8), 3}, {50, 30, cv::Rect(0, 0, 0, 0), 0},
+        {60, 30, cv::Rect(0, 3, 8, 2), 0}, {20, 40, cv::Rect(0, 0, 8, 8), 0},
+    };
+    for (const Case& c : cases) {
+        QVCDecal* d = Add(c.x, c.y, Pattern(8, 8, c.ink));
+        d->Rectangle().Create(Pnt2d(c.x, c.y), 8 - c.shrink, 8 - c.shrink);
+    }
+    decals.Decals()[5]->Visible() = false;
+    decals.Decals().insert(decals.Decals().begin() + 2, nullptr);
+
+    Drawing_Steps::Begin_Decal_Drawing();
+    const std::vector<cv::Mat> together = Drawing_Steps::Render_Alone(decals.Decals());
+    ASSERT_EQ(together.size(), decals.Decals().size());
+    for (std::size_t i = 0; i < decals.Decals().size(); ++i) {
+        QVCDecal* d = decals.Decals()[i];
+        if (!d || !d->Visible()) {
+            EXPECT_TRUE(together[i].empty()) << "decal " << i;
+            continue;
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Drawing_Steps::Draw_Patch(*d);
+        const QVCGrid& r = d->Rectangle();
+        const cv::Mat alone =
+            Drawing_Steps::Read_Red(static_cast<int>(r.Corners()[0].x),
+                                    static_cast<int>(r.Corners()[0].y),
+                                    static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+        ASSERT_EQ(together[i].size(), alone.size()) << "decal " << i;
+        EXPECT_EQ(cv::countNonZero(together[i] != alone), 0) << "decal " << i;
+        EXPECT_LT(cv::countNonZero(alone), alone.rows * alone.cols) << "decal " << i;
+    }
+    Drawing_Steps::End_Decal_Drawing();
+    decals.Decals().erase(decals.Decals().begin() + 2); // the fixture releases the others
+}
