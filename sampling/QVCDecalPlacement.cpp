@@ -71,9 +71,9 @@ double QVCDecalPlacement::Surface_Gap(const QVCDecal& decal, const QVCSampleMask
 }
 
 void QVCDecalPlacement::Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask,
-                                       double tolerance, int reach)
+                                       double tolerance)
 {
-    decal.Visible() = Surface_Gap(decal, mask, reach) <= tolerance;
+    decal.Visible() = Surface_Gap(decal, mask, 0) <= tolerance;
 }
 
 double QVCDecalPlacement::Depth_Tolerance(QVCAppMesh& mesh, double ratio)

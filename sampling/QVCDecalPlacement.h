@@ -28,14 +28,7 @@ public:
     static void Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v);
     // Visible when the surface that the depth map shows at the decal's pixel lies within
     // tolerance of the decal's own point; invisible off the mask rectangle or without a map.
-    // With reach > 0, the nearest-matching pixel up to reach pixels away counts (see
-    // Surface_Gap).
-    static void Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance,
-                               int reach = 0);
-    // The reach of decals that ride on the surface over video frames: a centre on the
-    // outline falls on or off the object's pixels as the object moves by a fraction of a
-    // pixel, which would flash the whole splat on and off.
-    static constexpr int kRidingReach = 1;
+    static void Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);
     // How far the decal's point lies from the surface the depth map shows at its pixel, or
     // at the nearest-matching pixel up to reach pixels away in x and y; infinity off the mask
     // rectangle or without a map.

@@ -18,7 +18,9 @@ namespace ZarvicImage {
 
 namespace {
 // How many depth tolerances a visible riding decal may drift from the surface in view.
-constexpr double kStayVisible = 3.0;
+constexpr double kStayVisible = 1.5;
+// How many pixels away a visible riding decal may find the surface in view.
+constexpr int kStayReach = 1;
 } // namespace
 
 bool QVCMotionSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr* decals,
@@ -58,16 +60,26 @@ void QVCMotionSampler::Ride(QVCAppMesh& mesh, QVCSampleMask& mask, QVCDecalCntr&
         if (decal->Held_Scale() == 0.0 && decal->is_Texture_Ready())
             decal->Held_Scale() = decal->Scale(); // from its first patch
         QVCDecalPlacement::Set_Vertex(*decal, mesh, decal->VertexIdx());
-        // A decal in view stays so within a wider tolerance: on surface seen at a grazing
-        // angle a pixel's depth jumps by more than the tolerance as the surface moves.
-        const double gap =
-            QVCDecalPlacement::Surface_Gap(*decal, mask, QVCDecalPlacement::kRidingReach);
-        decal->Visible() = gap <= (decal->Visible() ? kStayVisible : 1.0) * tolerance;
+        Update_Visibility(*decal, mask, tolerance);
     }
     const std::size_t before = decals.Decals().size();
     Cover_Uncovered(mesh, mask, decals, param, decal_param);
     if (decals.Decals().size() != before)
         decal_param.set_Number(static_cast<int>(decals.Decals().size()));
+}
+
+void QVCMotionSampler::Update_Visibility(QVCDecal& decal, const QVCSampleMask& mask,
+                                         double tolerance)
+{
+    // A decal in view stays so within a wider tolerance and a pixel's reach: on surface seen
+    // at a grazing angle a pixel's depth jumps by more than the tolerance as the surface
+    // moves, and a centre on the outline falls on and off the object's pixels, which would
+    // flash the whole splat on and off. Coming into view takes the plain test.
+    if (decal.Visible())
+        decal.Visible() =
+            QVCDecalPlacement::Surface_Gap(decal, mask, kStayReach) <= kStayVisible * tolerance;
+    else
+        QVCDecalPlacement::Set_Visibility(decal, mask, tolerance);
 }
 
 void QVCMotionSampler::Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask,
@@ -104,8 +116,7 @@ void QVCMotionSampler::Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask,
             continue;
         auto decal = std::make_unique<QVCDecal>();
         QVCDecalPlacement::Set_Vertex(*decal, mesh, v);
-        QVCDecalPlacement::Set_Visibility(*decal, mask, tolerance,
-                                          QVCDecalPlacement::kRidingReach);
+        QVCDecalPlacement::Set_Visibility(*decal, mask, tolerance);
         if (!decal->Visible())
             continue; // hidden surface waits until it comes into view
         QVCDecalPlacement::Set_Radius(*decal, mesh, decal_param, base);

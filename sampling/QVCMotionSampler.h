@@ -41,6 +41,8 @@ private:
     // closer to than Uncovered_Ratio thinning distances.
     static void Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask, QVCDecalCntr& decals,
                                 const QVCRandSParam& param, QVCDecalParam& decal_param);
+    // Visibility of a riding decal, steadier than a first look for one already in view.
+    static void Update_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);
     // True when the decal's vertex belongs to this mesh; otherwise it is hidden.
     static bool On_Mesh(QVCDecal& decal, QVCAppMesh& mesh);
 };

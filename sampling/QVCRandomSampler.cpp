@@ -32,13 +32,11 @@ bool QVCRandomSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
 
     const double base = decal_param->Radius_Ratio() * mesh->Avg_Edge();
     const double tolerance = QVCDecalPlacement::Depth_Tolerance(*mesh, param.Depth_Ratio());
-    // Decals that will ride on the surface are seen as the later frames will see them.
-    const int reach = param.Ride_Surface() ? QVCDecalPlacement::kRidingReach : 0;
     for (int v : kept) {
         auto decal = std::make_unique<QVCDecal>();
         QVCDecalPlacement::Set_Vertex(*decal, *mesh, v);
         QVCDecalPlacement::Set_Radius(*decal, *mesh, *decal_param, base);
-        QVCDecalPlacement::Set_Visibility(*decal, *mask, tolerance, reach);
+        QVCDecalPlacement::Set_Visibility(*decal, *mask, tolerance);
         decals->Decals().push_back(decal.release());
     }
     decal_param->set_Number(static_cast<int>(decals->Decals().size()));
