@@ -4,6 +4,7 @@
 #include "mesh/QVCMeshReader.h"
 
 #include "app/QVCVideoConfig.h"
+#include "decal/QVCDecalCntr.h"
 #include "decal/QVCParameterizer.h"
 #include "decal/QVCTexturer.h"
 #include "sampling/QVCSampler.h"
@@ -39,6 +40,18 @@ std::shared_ptr<QVCAIOProp> Copy_Options(const QVCAIOProp& options)
     copy->set_Gravity(options.Gravity());
     copy->set_Inter_Frames(options.Inter_Frames());
     return copy;
+}
+
+// The decals whose texture is none of the current ones (new decals have none).
+std::vector<QVCDecal*> Without_Texture(const std::vector<QVCDecal*>& decals,
+                                       const std::vector<unsigned int>& textures)
+{
+    std::vector<QVCDecal*> out;
+    for (QVCDecal* decal : decals)
+        if (decal && std::find(textures.begin(), textures.end(), decal->TextureID()) ==
+                         textures.end())
+            out.push_back(decal);
+    return out;
 }
 
 int Percent(int value, int maximum)
@@ -278,9 +291,18 @@ bool Form1::ZarvicVideo_Texture(QVCAppItem* app_item, QVCMeshItem* mesh_item)
     if (!app_item || !mesh_item || !mesh_item->Mesh())
         return false;
     QVCTexturer* texturer = m_VideoStages.Texturer;
+    if (!texturer || !mesh_item->DecalCntr())
+        return Stage_Failed("ZarvicVideo_Texture", "texturer->Texture() failed");
+    const std::vector<unsigned int>& textures = app_item->TextureIDs();
+    // Decals that ride on the surface keep the texture they were first given, so a splat's
+    // ink changes only as the surface under it deforms; the others draw anew every frame.
+    std::vector<QVCDecal*>& all = mesh_item->DecalCntr()->Decals();
+    const bool keep = mesh_item->MeshParam().Sample().Random().Ride_Surface();
+    std::vector<QVCDecal*> fresh = keep ? Without_Texture(all, textures) : all;
+    if (keep && fresh.empty() && !all.empty())
+        return true;
     const std::vector<unsigned int> no_indices;
-    if (!texturer || !texturer->Texture(mesh_item->Mesh(), mesh_item->DecalCntr(), no_indices,
-                                        app_item->TextureIDs()))
+    if (!texturer->Texture(mesh_item->Mesh(), fresh, no_indices, textures))
         return Stage_Failed("ZarvicVideo_Texture", "texturer->Texture() failed");
     return true;
 }

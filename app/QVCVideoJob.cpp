@@ -10,12 +10,16 @@
 #include "param/QVCPropertyPath.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <utility>
 #include <cctype>
 
 namespace ZarvicImage {
@@ -107,7 +111,8 @@ Result Check_Inputs(const QVCVideoJob::Options& o, QVCVideoConfig& config)
     return {};
 }
 
-// The stage timer labels a frame reports, in the order they run.
+// The stage timer labels a frame reports, in the order they run ("Write", the files of a
+// frame written beside the next one, is timed on the writing thread).
 const char* const kStageLabels[] = {"Show frame", "Sample", "Parameterize", "Analyze",
                                     "Stamp", "Create zarvic frame", "Render picture", "Output"};
 
@@ -152,6 +157,88 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool 
     }
     return true;
 }
+
+// What one frame puts out, drawn on the thread that owns the OpenGL context.
+struct Frame_Pictures {
+    cv::Mat Picture, Object, Scene;
+};
+
+bool Draw_Frame(Form1& form, QVCAppItem* app, const QVCVideoJob::Options& o,
+                Frame_Pictures& out)
+{
+    return form.Render_For_Output(app, QVEnumZarvicMode::Zarvic, out.Picture) &&
+           (o.Mask_Pattern.empty() || form.Render_Object_Mask(app, out.Object)) &&
+           (o.Scene_Pattern.empty() ||
+            form.Render_For_Output(app, QVEnumZarvicMode::Scene, out.Scene));
+}
+
+// Encodes or writes one frame's pictures; the error message, empty when all went well.
+std::string Write_Frame(Form1& form, QVCVideoEncoder& encoder, const QVCVideoJob::Options& o,
+                        bool streamed, int frame, const Frame_Pictures& pictures)
+{
+    std::string error;
+    if (streamed) {
+        if (!encoder.Write(pictures.Picture, error))
+            return "cannot write '" + o.Output + "': " + error;
+    } else if (!form.Write_Picture(pictures.Picture, QVCVideoJob::Frame_Name(o.Output, frame),
+                                   error)) {
+        Throw_Debug_Msg("QVCVideoJob", "Run", error);
+        return "cannot write '" + QVCVideoJob::Frame_Name(o.Output, frame) + "'";
+    }
+    const std::pair<const std::string*, const cv::Mat*> extras[] = {
+        {&o.Mask_Pattern, &pictures.Object}, {&o.Scene_Pattern, &pictures.Scene}};
+    for (const auto& [pattern, picture] : extras) {
+        if (pattern->empty())
+            continue;
+        const std::string name = QVCVideoJob::Frame_Name(*pattern, frame);
+        if (!form.Write_Picture(*picture, name, error)) {
+            Throw_Debug_Msg("QVCVideoJob", "Run", error);
+            return "cannot write '" + name + "'";
+        }
+    }
+    return "";
+}
+
+// Runs one writing job at a time on a thread of its own, so that frame k's files are
+// encoded and written while frame k + 1 is made; the drawing stays on the caller's thread,
+// which owns the OpenGL context. Each job's seconds are added to the caller's list.
+class Frame_Writer {
+public:
+    using Job = std::function<std::string()>;
+
+    ~Frame_Writer()
+    {
+        if (m_Pending.valid())
+            m_Pending.wait();
+    }
+    // Waits for the job before, then starts this one; false with the earlier job's error.
+    bool Submit(Job job, std::string& error, std::vector<double>& seconds)
+    {
+        if (!Finish(error, seconds))
+            return false;
+        m_Pending = std::async(std::launch::async, [job = std::move(job)]() {
+            const auto start = std::chrono::steady_clock::now();
+            std::string message = job();
+            return std::make_pair(
+                std::move(message),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        });
+        return true;
+    }
+    // Waits for the last job; false with its error.
+    bool Finish(std::string& error, std::vector<double>& seconds)
+    {
+        if (!m_Pending.valid())
+            return true;
+        auto [message, took] = m_Pending.get();
+        seconds.push_back(took);
+        error = message;
+        return message.empty();
+    }
+
+private:
+    std::future<std::pair<std::string, double>> m_Pending;
+};
 
 } // namespace
 
@@ -311,7 +398,6 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     const bool streamed = QVCVideoEncoder::is_Video_File(o.Output);
     if (streamed && !encoder.Open(o.Output, o.Width, o.Height, result.Fps, error))
         return Fail(FAILED, "cannot write '" + o.Output + "': " + error);
-    const bool traced = Is_Traced(Extension(o.Output));
 
     // Shading follows the light panel, the camera follows the main view: paint both, which
     // also captures the camera every stage and every picture of the run uses.
@@ -322,6 +408,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
 
     QVUtils::QVCTimer* timer = QVUtils::QVCTimer::InstancePtr();
     std::map<std::string, std::vector<double>> stage_seconds;
+    Frame_Writer writer;
     const auto start = std::chrono::steady_clock::now();
     const int count = result.Last - result.First + 1;
     for (int frame = result.First; frame <= result.Last; ++frame) {
@@ -333,27 +420,20 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
             return Fail(FAILED, "frame " + std::to_string(frame) +
                                     " could not be made (see the lines above)");
         timer->Start("Output");
-        bool saved = true;
-        if (streamed) {
-            cv::Mat image;
-            timer->Start("Render picture");
-            saved = form.Render_For_Output(app, QVEnumZarvicMode::Zarvic, image);
-            timer->End("Render picture");
-            saved = saved && encoder.Write(image, error);
-        } else {
-            const std::string name = Frame_Name(o.Output, frame);
-            saved = traced ? form.Save_Image(app, name, QVEnumZarvicMode::Zarvic)
-                           : form.Save_Raster(app, name, QVEnumZarvicMode::Zarvic);
-            error = "cannot write '" + name + "'";
-        }
-        if (!saved)
-            return Fail(FAILED, streamed ? "cannot write '" + o.Output + "': " + error : error);
-        if (!o.Mask_Pattern.empty() &&
-            !form.Save_Object_Mask(app, Frame_Name(o.Mask_Pattern, frame)))
-            return Fail(FAILED, "cannot write '" + Frame_Name(o.Mask_Pattern, frame) + "'");
-        if (!o.Scene_Pattern.empty() &&
-            !form.Save_Raster(app, Frame_Name(o.Scene_Pattern, frame), QVEnumZarvicMode::Scene))
-            return Fail(FAILED, "cannot write '" + Frame_Name(o.Scene_Pattern, frame) + "'");
+        timer->Start("Render picture");
+        Frame_Pictures pictures;
+        const bool drawn = Draw_Frame(form, app, o, pictures);
+        timer->End("Render picture");
+        if (!drawn)
+            return Fail(FAILED, "frame " + std::to_string(frame) + " could not be drawn");
+        // The files of this frame are written while the next frame is made.
+        const bool written = writer.Submit(
+            [&form, &encoder, &o, streamed, frame, pictures]() {
+                return Write_Frame(form, encoder, o, streamed, frame, pictures);
+            },
+            error, stage_seconds["Write"]);
+        if (!written)
+            return Fail(FAILED, error);
         timer->End("Output");
         for (const char* label : kStageLabels)
             if (timer->Find(label) >= 0)
@@ -364,6 +444,10 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         if (progress)
             progress(result.Frames, count, result.Seconds);
     }
+    if (!writer.Finish(error, stage_seconds["Write"]))
+        return Fail(FAILED, error);
+    result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (streamed && !encoder.Close(error))
         return Fail(FAILED, "cannot write '" + o.Output + "': " + error);
     for (const auto& [label, seconds] : stage_seconds)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frames per second of `zarvic video` at 726x555 on a 10,000-vertex animation (the Chinese dragon
 # bent and turned by tools/make_animation: 5 keyframes, 5 frames between, 25 frames), with the
-# per-frame median of every stage, for each kind of output.
+# per-frame median of every stage, for each kind of output ("Write" is timed on the thread that
+# writes a frame's files while the next frame is made). Figures: docs/PERFORMANCE.md.
 # Usage: bench/time_video.sh [RUNS]   (uses build/; run scripts/build first)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -36,6 +36,10 @@ public:
     double& Radius() { return m_Radius; }
     double& Radius2() { return m_Radius2; }
     double& Scale() { return m_Scale; }
+    // A texture scale to keep instead of the one the patch would give (0: none). A decal that
+    // rides on a deforming surface keeps the scale of its first patch, so its ink does not
+    // jump in size when a vertex crosses the patch's radius.
+    double& Held_Scale() { return m_HeldScale; }
     QVCGrid& Rectangle() { return m_Rectangle; }
     std::vector<int>& VertexIndices() { return m_VertexIndices; }
     std::vector<int>& FaceIndices() { return m_FaceIndices; }
@@ -58,6 +62,7 @@ private:
     double m_Radius = 0.0;
     double m_Radius2 = 0.0;
     double m_Scale = 1.0;
+    double m_HeldScale = 0.0;
     QVCGrid m_Rectangle; // window pixels covered by the patch's projected vertices
     std::vector<int> m_VertexIndices; // entry 0 is the centre vertex
     std::vector<int> m_FaceIndices;

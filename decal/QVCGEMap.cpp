@@ -420,7 +420,8 @@ private:
             return;
         }
         const bool sized = decal.View_Sized() && decal.Radius() > 0.0;
-        const double s = std::sqrt(2.0) / (2.0 * (sized ? decal.Radius() : g));
+        const double held = sized ? 0.0 : decal.Held_Scale();
+        const double s = held > 0.0 ? held : std::sqrt(2.0) / (2.0 * (sized ? decal.Radius() : g));
         decal.Scale() = s;
         std::vector<OpenMesh::Vec2d>& tex = decal.TexCoordArray();
         tex.resize(params.size());

@@ -17,6 +17,7 @@ const QVCClassInfo& QVCRandSParam::Static_Class_Info()
             .Property("Radius_Ratio", &T::Radius_Ratio, &T::set_Radius_Ratio)
             .Property("Depth_Ratio", &T::Depth_Ratio, &T::set_Depth_Ratio)
             .Property("Ring_Size", &T::Ring_Size, &T::set_Ring_Size)
+            .Property("Ride_Surface", &T::Ride_Surface, &T::set_Ride_Surface)
             .Build();
     return info;
 }

@@ -26,6 +26,12 @@ public:
     void set_Depth_Ratio(double value) { m_DepthRatio = value; }
     int Ring_Size() const { return m_RingSize; }
     void set_Ring_Size(int value) { m_RingSize = value; }
+    // Video frames after the first: on, every decal stays on its vertex with its radius and
+    // only its visibility is redrawn, so the splats move exactly with the surface; surface
+    // that comes into view uncovered gets new decals at the sampling density. Off, every
+    // decal takes a random walk of 1 .. Ring_Size rings and a new radius each frame.
+    bool Ride_Surface() const { return m_RideSurface; }
+    void set_Ride_Surface(bool value) { m_RideSurface = value; }
 
 private:
     void Update_Cur_Ratio();
@@ -36,6 +42,7 @@ private:
     double m_RadiusRatio = 3.0;
     double m_DepthRatio = 0.01;
     int m_RingSize = 3;
+    bool m_RideSurface = true;
 };
 
 } // namespace ZarvicImage

@@ -6,6 +6,9 @@
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVCOGLProjector.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace ZarvicImage {
 
 void QVCDecalPlacement::Prepare_Mesh(QVCAppMesh& mesh)
@@ -47,19 +50,30 @@ void QVCDecalPlacement::Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v)
     decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
 }
 
+double QVCDecalPlacement::Surface_Gap(const QVCDecal& decal, const QVCSampleMask& mask,
+                                      int reach)
+{
+    QVCDecal& d = const_cast<QVCDecal&>(decal); // the accessors are not const
+    const OpenMesh::Vec3d& win = d.Point2D();
+    double gap = std::numeric_limits<double>::infinity();
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double x = win[0] + dx, y = win[1] + dy;
+            float depth = 0.0f;
+            if (!mask.get_Depth(x, y, depth))
+                continue;
+            OpenMesh::Vec3d seen;
+            QVUtils::QVCOGLProjector::InstancePtr()->UnProject(x, y, depth, seen[0], seen[1],
+                                                               seen[2]);
+            gap = std::min(gap, (d.Point3D() - seen).norm());
+        }
+    return gap;
+}
+
 void QVCDecalPlacement::Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask,
                                        double tolerance)
 {
-    const OpenMesh::Vec3d& win = decal.Point2D();
-    float depth = 0.0f;
-    if (!mask.get_Depth(win[0], win[1], depth)) {
-        decal.Visible() = false;
-        return;
-    }
-    OpenMesh::Vec3d seen;
-    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(win[0], win[1], depth, seen[0], seen[1],
-                                                       seen[2]);
-    decal.Visible() = (decal.Point3D() - seen).norm() <= tolerance;
+    decal.Visible() = Surface_Gap(decal, mask, 0) <= tolerance;
 }
 
 double QVCDecalPlacement::Depth_Tolerance(QVCAppMesh& mesh, double ratio)

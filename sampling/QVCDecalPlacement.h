@@ -29,6 +29,10 @@ public:
     // Visible when the surface that the depth map shows at the decal's pixel lies within
     // tolerance of the decal's own point; invisible off the mask rectangle or without a map.
     static void Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);
+    // How far the decal's point lies from the surface the depth map shows at its pixel, or
+    // at the nearest-matching pixel up to reach pixels away in x and y; infinity off the mask
+    // rectangle or without a map.
+    static double Surface_Gap(const QVCDecal& decal, const QVCSampleMask& mask, int reach);
     // ratio x the length of the mesh's bounding-box diagonal (0 without a box).
     static double Depth_Tolerance(QVCAppMesh& mesh, double ratio);
 };

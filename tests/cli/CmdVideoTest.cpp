@@ -50,6 +50,39 @@ bool Has_Program(const std::string& name)
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Shares of object pixels whose ink differs: between consecutive frames of run a, and
+// between runs a and b in the same frame. Patterns name frames 0 .. count - 1.
+struct Ink_Change {
+    double consecutive = 0.0, seeds = 0.0;
+};
+
+Ink_Change Measure_Ink_Change(const fs::path& dir, const std::string& a, const std::string& b,
+                              const std::string& masks, int count)
+{
+    auto read = [&](const std::string& prefix, int f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "_%03d.png", f);
+        return cv::imread((dir / (prefix + name)).string(), cv::IMREAD_GRAYSCALE);
+    };
+    long step = 0, step_total = 0, seed = 0, seed_total = 0;
+    cv::Mat previous_ink, previous_object;
+    for (int f = 0; f < count; ++f) {
+        const cv::Mat ink_a = read(a, f) < 128, ink_b = read(b, f) < 128;
+        const cv::Mat object = read(masks, f) > 127;
+        seed += cv::countNonZero((ink_a != ink_b) & object);
+        seed_total += cv::countNonZero(object);
+        if (f > 0) {
+            const cv::Mat both = object & previous_object;
+            step += cv::countNonZero((ink_a != previous_ink) & both);
+            step_total += cv::countNonZero(both);
+        }
+        previous_ink = ink_a;
+        previous_object = object;
+    }
+    return {static_cast<double>(step) / std::max(step_total, 1L),
+            static_cast<double>(seed) / std::max(seed_total, 1L)};
+}
+
 } // namespace
 
 TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
@@ -158,6 +191,33 @@ TEST(CmdVideo, PatternWritesEveryFrameAndTheSameSeedRepeatsThemByteForByte)
     EXPECT_GT(cv::countNonZero((scene > 20) & (scene < 235)), 100);
     EXPECT_TRUE(fs::exists(dir / "c_6.png"));
     EXPECT_FALSE(fs::exists(dir / "c_0.png"));
+}
+
+// Splats ride on the surface: from one frame to the next the object's ink changes far less
+// than between two seeds of the same frame, and less than the random walk of each splat
+// changes it.
+TEST(CmdVideo, SplatsRideOnTheSurfaceFromFrameToFrame)
+{
+    // The bunny turns by 6 degrees over 4 frames between two keyframes.
+    const fs::path dir = Scratch_Subdir("video-ride");
+    Write_Turned_Keyframes(dir, "walk", Model_Path("bunny.obj"), {0, 6}, {0, 10});
+    std::ofstream(dir / "walk.zv") << "walk\n0\n10\n10\n3\n\n";
+    const std::string common =
+        "video " + Quoted(dir / "walk.zv") + " --size 240x180 --quiet --mask " +
+        Quoted(dir / "m_%03d.png");
+    const char* const walk = " --set MeshParam.Sample.Random.Ride_Surface=false";
+    const struct { const char* prefix; std::string options; } runs[] = {
+        {"a", ""}, {"b", " --seed 77"}, {"w", walk}, {"x", std::string(walk) + " --seed 77"}};
+    for (const auto& run : runs) {
+        const Zarvic_Result r = Run_Zarvic(common + run.options + " -o " +
+                                           Quoted(dir / (std::string(run.prefix) + "_%03d.png")));
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const Ink_Change ride = Measure_Ink_Change(dir, "a", "b", "m", 5);
+    const Ink_Change walked = Measure_Ink_Change(dir, "w", "x", "m", 5);
+    EXPECT_GT(ride.seeds, 0.1);
+    EXPECT_LT(ride.consecutive, 0.5 * ride.seeds) << "between seeds " << ride.seeds;
+    EXPECT_LT(ride.consecutive, 0.5 * walked.consecutive) << "walking " << walked.consecutive;
 }
 
 TEST(CmdVideo, Mp4AndGifHoldEveryFrameAtTheViewsSize)

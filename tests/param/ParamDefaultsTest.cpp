@@ -130,6 +130,7 @@ const Row kDefaults[] = {
     {"MeshParam.Sample.Random.Radius_Ratio", "double", "3", "", ""},
     {"MeshParam.Sample.Random.Depth_Ratio", "double", "0.01", "", ""},
     {"MeshParam.Sample.Random.Ring_Size", "int", "3", "", ""},
+    {"MeshParam.Sample.Random.Ride_Surface", "bool", "true", "", ""},
     {"MeshParam.Decal", "QVCDecalParam", "Decal Parameters", "Decal", ""},
     {"MeshParam.Decal.Number", "int", "0", "", "r"},
     {"MeshParam.Decal.Use_Jitter", "bool", "true", "Jitter", ""},

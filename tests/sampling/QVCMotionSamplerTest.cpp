@@ -1,6 +1,7 @@
 #include "sampling/QVCMotionSampler.h"
 
 #include "decal/QVCDecalCntr.h"
+#include "param/QVCAIOProp.h"
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
 #include "sampling/QVCRandomSampler.h"
@@ -77,6 +78,7 @@ struct MotionSampler : Scene {
 
 TEST_F(MotionSampler, DecalsStayInOrderAndMoveAtMostRingSizeRings)
 {
+    sample.Random().set_Ride_Surface(false);
     const struct { int ring_size, reach; } cases[] = {{3, 3}, {1, 1}, {0, 1}, {-2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "Ring_Size " << c.ring_size);
@@ -110,6 +112,7 @@ TEST_F(MotionSampler, DecalsStayInOrderAndMoveAtMostRingSizeRings)
 // magnitude and sign. Replaying that order gives every decal's new vertex and radius.
 TEST_F(MotionSampler, DrawOrderPerDecalIsRingVertexRadius)
 {
+    sample.Random().set_Ride_Surface(false);
     sample.Random().set_Ring_Size(3);
     const std::vector<int> before = Vertices();
     ASSERT_TRUE(Move());
@@ -130,6 +133,95 @@ TEST_F(MotionSampler, DrawOrderPerDecalIsRingVertexRadius)
         EXPECT_EQ(decals.Decals()[i]->VertexIdx(), v) << "decal " << i;
         EXPECT_DOUBLE_EQ(decals.Decals()[i]->Radius(), radius) << "decal " << i;
     }
+}
+
+// Three frames of the grid: squeezed to half its width, at full width (stretched twice),
+// then shifted right so that its right part leaves the view.
+TEST_F(MotionSampler, RidingDecalsStayOnTheirVerticesAndNewOnesFillStretchedSurface)
+{
+    const double shift = 0.6;
+    std::vector<OpenMesh::Vec3d> squeezed, full, shifted;
+    for (QVCAppMesh::VertexHandle v : mesh->vertices()) {
+        const OpenMesh::Vec3d p = mesh->point(v);
+        squeezed.emplace_back(0.5 * p[0], p[1], p[2]);
+        full.push_back(p);
+        shifted.emplace_back(p[0] + shift, p[1], p[2]);
+    }
+    mesh->Keyframes() = {squeezed, full, shifted};
+    QVCAIOProp frames;
+    frames.set_Inter_Frames(0);
+    mesh->Interpolate_Animation(&frames);
+    mesh->Playback_Goto(0);
+    mask = Make_Mask(*mesh);
+    decals.Clear();
+    sample.Random().set_Radius_Ratio(3.0);
+    ASSERT_TRUE(QVCRandomSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
+                                                        &decal));
+    const std::vector<QVCDecal*> first = decals.Decals();
+    const std::vector<int> first_vertices = Vertices();
+    std::vector<double> radii;
+    for (QVCDecal* d : first)
+        radii.push_back(d->Radius());
+    const double min_distance = QVCMotionSampler::Uncovered_Ratio * 3.0 * mesh->Avg_Edge();
+
+    auto Go = [&](int frame) {
+        mesh->Playback_Goto(frame);
+        mask = Make_Mask(*mesh);
+        ASSERT_TRUE(Move());
+        ASSERT_GE(decals.Decals().size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            QVCDecal* d = decals.Decals()[i];
+            ASSERT_EQ(d, first[i]);
+            EXPECT_EQ(d->VertexIdx(), first_vertices[i]);
+            EXPECT_EQ(d->Radius(), radii[i]);
+            EXPECT_EQ(d->Point3D(), mesh->property(mesh->get_VPoint_Prop(),
+                                                   mesh->vertex_handle(first_vertices[i])));
+            EXPECT_EQ(d->Point2D(), Project(d->Point3D()));
+        }
+    };
+
+    Go(1);
+    const std::size_t stretched = decals.Decals().size();
+    EXPECT_GT(stretched, first.size()); // the stretch opened gaps
+    // Every vertex was a candidate: now no visible vertex lies uncovered, and the new decals
+    // keep the uncovered distance from all others.
+    for (QVCAppMesh::VertexHandle v : mesh->vertices()) {
+        if (On_Border(v.idx()))
+            continue;
+        const OpenMesh::Vec3d p = mesh->property(mesh->get_VPoint_Prop(), v);
+        double nearest = 1e9;
+        for (QVCDecal* d : decals.Decals())
+            nearest = std::min(nearest, (d->Point3D() - p).norm());
+        EXPECT_LT(nearest, min_distance) << "vertex " << v.idx();
+    }
+    for (std::size_t i = first.size(); i < stretched; ++i) {
+        EXPECT_TRUE(decals.Decals()[i]->Visible());
+        for (std::size_t j = 0; j < stretched; ++j) {
+            if (j != i) {
+                EXPECT_GE((decals.Decals()[i]->Point3D() - decals.Decals()[j]->Point3D()).norm(),
+                          min_distance);
+            }
+        }
+    }
+
+    // The same surface again: nothing to fill.
+    Go(1);
+    EXPECT_EQ(decals.Decals().size(), stretched);
+
+    // Off the view a decal is hidden but stays where it was, and shows again on return.
+    Go(2);
+    int hidden = 0;
+    for (QVCDecal* d : first)
+        if (d->Point3D()[0] > 1.1) {
+            EXPECT_FALSE(d->Visible());
+            ++hidden;
+        }
+    EXPECT_GT(hidden, 0);
+    Go(1);
+    for (std::size_t i = 0; i < first.size(); ++i)
+        if (!On_Border(first_vertices[i])) {
+            EXPECT_TRUE(first[i]->Visible()) << "decal " << i;
+        }
 }
 
 TEST_F(MotionSampler, RingNeighbourhoodIsBreadthFirst)
