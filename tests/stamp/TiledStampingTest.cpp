@@ -68,9 +68,9 @@ struct TiledStamping : ::testing::Test {
         QVUtils::Clear_Ptr_Vector(windows);
     }
 
-    // The share of the view the drawn copies cover: every ink pixel's centre carried through
-    // the tile's and the copy's display transforms, as the stamp container draws them.
-    double Cover() const
+    // The view pixels the drawn copies ink: every ink pixel's centre carried through the
+    // tile's and the copy's display transforms, as the stamp container draws them.
+    cv::Mat Ink() const
     {
         cv::Mat ink(600, 800, CV_8UC1, cv::Scalar(0));
         for (const QVCGrid* g : stamps[0]->Grids()) {
@@ -88,8 +88,10 @@ struct TiledStamping : ::testing::Test {
                 }
             }
         }
-        return cv::countNonZero(ink) / (800.0 * 600.0);
+        return ink;
     }
+    // The share of the view the drawn copies cover.
+    double Cover() const { return cv::countNonZero(Ink()) / (800.0 * 600.0); }
 };
 
 TEST_F(TiledStamping, OneLayerTilesTheViewEdgeToEdgeWithQuarterTurnsAndNoTwinNeighbours)
@@ -205,3 +207,47 @@ TEST_F(TiledStamping, WindowsComeFromTheObjectsInside)
 }
 
 } // namespace
+
+TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
+{
+    // Windows of two 6 x 6 squares with three free pixels between them, copies moved by up
+    // to a fifth of the tile and turned by up to 18 degrees: moved freely, many copies would
+    // land on a neighbour and make a blob the object does not have.
+    auto* layer = new QVCWndGCntr();
+    for (int w = 0; w < 4; ++w) {
+        auto* window = new QVCWndGrid(Pnt2d(w * 50, 0), 50, 50);
+        for (int k = 0; k < 2; ++k) {
+            auto* grid = new QVCDecalGrid(Pnt2d(w * 50 + 20 + 9 * k, 20), 6, 6);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 6; ++x)
+                    grid->Points().emplace_back(x, y);
+            grids.Grids().push_back(grid);
+            window->DecalGrids().push_back(grid);
+        }
+        layer->Grids().push_back(window);
+    }
+    layer->Object_Ink() = 0.02;
+    windows.push_back(layer);
+    param.Perturb_DG().set_Move_Factor(0.2);
+    param.Perturb_DG().set_Rotate_Factor(36.0);
+    ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+
+    int moved = 0, copies = 0, joined = 0;
+    for (const QVCGrid* g : stamps[0]->Grids())
+        for (const QVCDecalGrid* copy : static_cast<const QVCStampGrid*>(g)->DecalGrids()) {
+            if (!copy->Stamp_Flag())
+                continue;
+            ++copies;
+            moved += copy->XForm().Translation().x != 0.0 || copy->XForm().Translation().y != 0.0;
+        }
+    // Every blob of the drawn background is one square: no two copies share or border on a
+    // pixel unless neither was moved (copies of neighbouring tiles keep their own spacing).
+    const cv::Mat ink = Ink();
+    cv::Mat labels, stats, centroids;
+    const int blobs = cv::connectedComponentsWithStats(ink, labels, stats, centroids, 8) - 1;
+    for (int b = 1; b <= blobs; ++b)
+        joined += stats.at<int>(b, cv::CC_STAT_AREA) > 50;
+    ASSERT_GT(copies, 100);
+    EXPECT_GT(moved, copies / 2);
+    EXPECT_LT(joined, blobs / 20) << joined << " of " << blobs << " blobs are joined copies";
+}
