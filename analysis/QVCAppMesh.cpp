@@ -352,8 +352,9 @@ void QVCAppMesh::Interpolate_Animation(const QVCAIOProp* prop, const Progress& p
         m_TotalFrames = 0;
     else if (m_InterFrames <= 0)
         m_TotalFrames = keys;
-    else
-        m_TotalFrames = (keys - 1) * (m_InterFrames + 1) + 1;
+    else // counted wide: a large in-between count must not wrap the int around
+        m_TotalFrames = static_cast<int>(std::min<long long>(
+            (keys - 1) * (m_InterFrames + 1LL) + 1, std::numeric_limits<int>::max()));
     if (progress)
         progress("Interpolate animation done", std::max(keys - 1, 0), std::max(keys - 1, 0));
 }
