@@ -352,8 +352,9 @@ void QVCAppMesh::Interpolate_Animation(const QVCAIOProp* prop, const Progress& p
         m_TotalFrames = 0;
     else if (m_InterFrames <= 0)
         m_TotalFrames = keys;
-    else
-        m_TotalFrames = (keys - 1) * (m_InterFrames + 1) + 1;
+    else // counted wide: a large in-between count must not wrap the int around
+        m_TotalFrames = static_cast<int>(std::min<long long>(
+            (keys - 1) * (m_InterFrames + 1LL) + 1, std::numeric_limits<int>::max()));
     if (progress)
         progress("Interpolate animation done", std::max(keys - 1, 0), std::max(keys - 1, 0));
 }
@@ -362,9 +363,10 @@ bool QVCAppMesh::Frame_Positions(int index, std::vector<OpenMesh::Vec3d>& positi
 {
     if (index < 0 || index >= m_TotalFrames)
         return false;
-    const int span = m_InterFrames > 0 ? m_InterFrames + 1 : 1;
-    const int key = index / span;
-    const int k = index % span;
+    // Wide: the largest in-between count plus one does not fit an int.
+    const long long span = m_InterFrames > 0 ? m_InterFrames + 1LL : 1;
+    const int key = static_cast<int>(index / span);
+    const long long k = index % span;
     const std::vector<OpenMesh::Vec3d>& a = m_Keyframes[key];
     if (k == 0) {
         positions = a;
@@ -372,7 +374,7 @@ bool QVCAppMesh::Frame_Positions(int index, std::vector<OpenMesh::Vec3d>& positi
     }
     const std::vector<OpenMesh::Vec3d>& b = m_Keyframes[key + 1];
     // The same arithmetic as a list of frames made in advance would hold.
-    const double t = k * (1.0 / (m_InterFrames + 1));
+    const double t = static_cast<double>(k) * (1.0 / static_cast<double>(span));
     positions.resize(a.size());
     for (std::size_t v = 0; v < a.size(); ++v)
         positions[v] = a[v] * (1.0 - t) + b[v] * t;

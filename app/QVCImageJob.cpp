@@ -10,6 +10,7 @@
 #include "utils/QVCSingleton.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVFileRoles.h"
+#include "utils/QVCHeldReports.h"
 #include "utils/QVRandom.h"
 
 #include <filesystem>
@@ -191,9 +192,14 @@ Result QVCImageJob::Run(const Options& o)
 
     std::string error;
     QVMesh::QVCIOManager* io = QVUtils::QVCSingleton<QVMesh::QVCIOManager>::InstancePtr();
+    // The readers report each step of a failure; a refused model is told in one line below.
+    QVUtils::QVCHeldReports opening;
     const bool opened = form.Open_Zarvic_Image(o.Model, [&](QVCIOProp& read_options) {
         return Apply_Read_Options(form, o.Settings, read_options, error);
     });
+    if (!error.empty() || !opened || !form.AppItem() || !form.AppItem()->CurMeshItem())
+        opening.Drop();
+    opening.Release();
     if (!error.empty())
         return Fail(BAD_INPUT, error);
     if (!opened || !form.AppItem() || !form.AppItem()->CurMeshItem())

@@ -92,6 +92,10 @@ void Write_Json_Property(JsonWriter& json, const QVCPropertyInfo& p, const QVCPr
     json.Field("settable", is_Settable(p));
     if (p.is_Computed())
         json.Field("computed", true);
+    if (p.Minimum())
+        json.Field("minimum", *p.Minimum());
+    if (p.Maximum())
+        json.Field("maximum", *p.Maximum());
     if (p.Kind() == QVEnumPropKind::Enum) {
         json.Key("choices").Begin_Array();
         for (const QVCEnumInfo::Item& item : p.Enum()->Items())

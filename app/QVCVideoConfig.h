@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,16 @@ struct QVCVideoConfig {
     int Inter_Frames = 0;
     std::string Camera;                 // empty when line 6 is empty
 
+    // Longer lines are refused: no line of a video file needs more.
+    static constexpr std::size_t kLongestLine = 4096;
+
     // False with "FILE line N: reason" for a file that cannot be read, has fewer than six
-    // lines, a non-integer on lines 2 to 5, a negative step or a negative in-between count.
+    // lines, a line over kLongestLine or with a control character, a non-integer on lines 2
+    // to 5, a negative step or in-between count, or more frames than an int counts.
     static bool Read(const std::string& path, QVCVideoConfig& config, std::string& error);
+    // The same from a stream; path names the file in errors and gives the keyframes' folder.
+    static bool Read(std::istream& in, const std::string& path, QVCVideoConfig& config,
+                     std::string& error);
     // The keyframe numbers S, S + k + 1, ... below L, then L.
     static std::vector<long> Keyframe_Numbers(long first, long last, long step);
 };

@@ -8,6 +8,8 @@
 #include "app/QVCVideoEncoder.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "param/QVCPropertyPath.h"
+#include "utils/QVCFramePattern.h"
+#include "utils/QVFileRoles.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
@@ -123,6 +125,28 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// Whether an output would write over an input or another output, for frames first to last:
+// one line saying which, else empty. Names are compared, no output is opened.
+std::string Check_Files(const QVCVideoJob::Options& o, const QVCVideoConfig& config,
+                        const std::string& camera, const std::string& light, int first, int last)
+{
+    std::vector<QVUtils::QVCFileRole> inputs;
+    if (Is_Zv(o))
+        inputs.push_back({"video file", o.Inputs.front()});
+    for (const std::string& key : config.Keyframes)
+        inputs.push_back({"keyframe", key});
+    inputs.push_back({"camera file", camera});
+    inputs.push_back({"light file", light});
+    auto frames = [&](const char* role, const std::string& pattern) {
+        return QVUtils::QVCFileRole::Numbered(role, pattern, first, last);
+    };
+    std::vector<QVUtils::QVCFileRole> outputs = {
+        QVCVideoEncoder::is_Video_File(o.Output) ? QVUtils::QVCFileRole("-o", o.Output)
+                                                 : frames("-o", o.Output),
+        frames("--mask", o.Mask_Pattern), frames("--scene", o.Scene_Pattern)};
+    return QVUtils::Check_File_Roles(inputs, outputs);
 }
 
 bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool anime_only,
@@ -244,52 +268,12 @@ private:
 
 bool QVCVideoJob::is_Frame_Pattern(const std::string& pattern)
 {
-    // Exactly one integer conversion (flags, a width, then d or i); any other percent sign
-    // must be a doubled one.
-    int conversions = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%')
-            continue;
-        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < pattern.size() && std::string("-+ #0").find(pattern[j]) != std::string::npos)
-            ++j;
-        std::size_t digits = 0;
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) &&
-               digits < 3)
-            ++j, ++digits;
-        if (j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 'i'))
-            return false;
-        ++conversions;
-        i = j;
-    }
-    return conversions == 1;
+    return QVUtils::QVCFramePattern(pattern).is_Valid();
 }
 
 std::string QVCVideoJob::Frame_Name(const std::string& pattern, int frame)
 {
-    std::string name;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%') {
-            name += pattern[i];
-            continue;
-        }
-        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-            name += '%';
-            ++i;
-            continue;
-        }
-        const std::size_t end = pattern.find_first_of("di", i);
-        const std::string conversion = pattern.substr(i, end - i + 1);
-        char number[64];
-        std::snprintf(number, sizeof number, conversion.c_str(), frame);
-        name += number;
-        i = end;
-    }
-    return name;
+    return QVUtils::QVCFramePattern(pattern).Name(frame);
 }
 
 Result QVCVideoJob::Check(const Options& o)
@@ -373,15 +357,6 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     QVCMeshItem* item = app->CurMeshItem();
     QVCAppMesh* mesh = item->Mesh();
 
-    const std::string camera = Camera_File(o, config);
-    if (!camera.empty() && !panel.Read_Modelview(camera, &error))
-        return Fail(BAD_INPUT, "camera file '" + camera + "': " + error);
-    const std::string light_file = Light_File(o, config);
-    if (!light_file.empty() && !light.Read_Modelview(light_file, &error))
-        return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
-    if (!Apply_Settings(form, o.Settings, false, error))
-        return Fail(BAD_INPUT, error);
-
     Result result;
     result.Total_Frames = mesh->Total_Frames();
     result.First = o.Has_Range ? o.First : 0;
@@ -391,6 +366,20 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
                                    std::to_string(result.Last) + ": the video has " +
                                    std::to_string(result.Total_Frames) + " frames (0-" +
                                    std::to_string(result.Total_Frames - 1) + ")");
+    // Before any file is read as a camera: an output named like one is the likelier mistake.
+    const std::string camera = Camera_File(o, config);
+    const std::string light_file = Light_File(o, config);
+    const std::string clash = Check_Files(o, config, camera, light_file, result.First, result.Last);
+    if (!clash.empty())
+        return Fail(BAD_INPUT, clash);
+
+    if (!camera.empty() && !panel.Read_Modelview(camera, &error))
+        return Fail(BAD_INPUT, "camera file '" + camera + "': " + error);
+    if (!light_file.empty() && !light.Read_Modelview(light_file, &error))
+        return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
+    if (!Apply_Settings(form, o.Settings, false, error))
+        return Fail(BAD_INPUT, error);
+
     const int interval = std::max(item->AnimeProp().Time_Interval(), 1);
     result.Fps = o.Fps > 0.0 ? o.Fps : 1000.0 / interval;
 

@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ZarvicGui {
 
 InputForm::InputForm(QWidget* owner)
-    : QDialog(owner, Qt::Tool), mp_Grid(new QVCPropertyGrid(this)),
+    : QDialog(owner, Qt::Tool), mp_Grid(new QVCPropertyGrid(this)), mp_Message(new QLabel(this)),
       mp_OK(new QPushButton(tr("OK"), this)), mp_Cancel(new QPushButton(tr("Cancel"), this))
 {
     setModal(false);
@@ -20,7 +21,13 @@ InputForm::InputForm(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
     layout->addWidget(mp_Grid, 1);
+    mp_Message->setWordWrap(true);
+    mp_Message->setContentsMargins(6, 2, 6, 0);
+    mp_Message->setStyleSheet("color: #a00000");
+    mp_Message->hide();
+    layout->addWidget(mp_Message);
     layout->addLayout(buttons);
+    mp_Grid->Refused = [this](const std::string& message) { Show_Message(message); };
     // Changes are already applied: OK closes the form, Cancel puts the values back first.
     connect(mp_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(mp_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -33,13 +40,24 @@ void InputForm::set_Selected_Object(ZarvicImage::QVCPropertyObject* object)
     Begin_Edit();
 }
 
-void InputForm::Begin_Edit() { m_Before = mp_Grid->Save_Values(); }
+void InputForm::Begin_Edit()
+{
+    m_Before = mp_Grid->Save_Values();
+    Show_Message("");
+}
 
 void InputForm::reject()
 {
     mp_Grid->Restore_Values(m_Before);
     m_Before.clear();
+    Show_Message("");
     QDialog::reject();
+}
+
+void InputForm::Show_Message(const std::string& message)
+{
+    mp_Message->setText(QString::fromStdString(message));
+    mp_Message->setVisible(!message.empty());
 }
 
 void InputForm::set_Caption(const std::string& caption)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 
 namespace ZarvicGui {
@@ -34,6 +35,8 @@ public:
     void reject() override;
     QPushButton* OK_Button() const { return mp_OK; }
     QPushButton* Cancel_Button() const { return mp_Cancel; }
+    // The line under the grid that says why a value was refused (hidden when none was).
+    QLabel* Message() const { return mp_Message; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,7 +45,10 @@ protected:
 private:
     void Update_Title();
 
+    void Show_Message(const std::string& message);
+
     QVCPropertyGrid* mp_Grid;
+    QLabel* mp_Message;
     QPushButton* mp_OK;
     QPushButton* mp_Cancel;
     std::string m_Caption;

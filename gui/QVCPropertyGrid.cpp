@@ -1,5 +1,7 @@
 #include "gui/QVCPropertyGrid.h"
 
+#include "param/QVNumberText.h"
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -7,7 +9,9 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace ZarvicGui {
 
@@ -20,6 +24,49 @@ namespace {
 
 constexpr int Row_Role = Qt::UserRole + 1;
 constexpr int Double_Decimals = 6;
+
+// A spin box that clamps: a number typed beyond the limits is let through while typing and
+// becomes the nearest limit when the edit ends, instead of the keys being swallowed one by one
+// (which would turn "50" typed into a 0-1 box into 0).
+template <class Box>
+class Clamping_Box : public Box {
+public:
+    using Box::Box;
+
+    using Value = decltype(std::declval<Box>().value());
+
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        const QValidator::State state = Box::validate(text, pos);
+        const QString typed = text.trimmed();
+        bool number = typed == "-" || typed == "+";
+        if (!number)
+            this->locale().toDouble(typed, &number);
+        return state == QValidator::Invalid && number ? QValidator::Intermediate : state;
+    }
+
+    // Qt puts a value it cannot take at the limit nearest 0; a number beyond the limits goes
+    // to the limit nearest it instead.
+    void fixup(QString& text) const override
+    {
+        bool number = false;
+        const double typed = this->locale().toDouble(text.trimmed(), &number);
+        if (!number) {
+            Box::fixup(text);
+            return;
+        }
+        text = this->textFromValue(static_cast<Value>(std::clamp(
+            typed, static_cast<double>(this->minimum()), static_cast<double>(this->maximum()))));
+    }
+};
+
+template <class Box>
+Box* Limited_Box(QWidget* parent)
+{
+    auto* box = new Clamping_Box<Box>(parent);
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return box;
+}
 
 // Editors by property kind: spin boxes for numbers, a list for enumerations, a line for
 // everything that has a text form (strings, colours, ranges). Booleans are check boxes on
@@ -37,17 +84,21 @@ public:
         switch (row->Info->Kind()) {
         case QVEnumPropKind::Bool:
             return nullptr;
+        // Number boxes hold values to the parameter's limits: stepping stops there and a
+        // value typed beyond them is clamped to the nearest.
         case QVEnumPropKind::Int:
         case QVEnumPropKind::UInt: {
-            auto* box = new QSpinBox(parent);
-            box->setRange(row->Info->Kind() == QVEnumPropKind::Int ? INT_MIN : 0, INT_MAX);
+            auto* box = Limited_Box<QSpinBox>(parent);
+            const double lowest = row->Info->Kind() == QVEnumPropKind::Int ? INT_MIN : 0;
+            box->setRange(static_cast<int>(row->Info->Minimum().value_or(lowest)),
+                          static_cast<int>(row->Info->Maximum().value_or(INT_MAX)));
             return box;
         }
         case QVEnumPropKind::Float:
         case QVEnumPropKind::Double: {
-            auto* box = new QDoubleSpinBox(parent);
+            auto* box = Limited_Box<QDoubleSpinBox>(parent);
             box->setDecimals(Double_Decimals);
-            box->setRange(-1e12, 1e12);
+            box->setRange(row->Info->Minimum().value_or(-1e12), row->Info->Maximum().value_or(1e12));
             box->setSingleStep(0.1);
             return box;
         }
@@ -131,6 +182,24 @@ private:
     QVCPropertyGrid* m_Grid;
 };
 
+// A value as the user would have typed it, for messages.
+std::string Value_Text(const QVCPropValue& value)
+{
+    if (const int* i = std::get_if<int>(&value))
+        return std::to_string(*i);
+    if (const unsigned int* u = std::get_if<unsigned int>(&value))
+        return std::to_string(*u);
+    if (const float* f = std::get_if<float>(&value))
+        return ZarvicImage::Display_Number(*f);
+    if (const double* d = std::get_if<double>(&value))
+        return ZarvicImage::Display_Number(*d);
+    if (const bool* b = std::get_if<bool>(&value))
+        return *b ? "true" : "false";
+    if (const std::string* text = std::get_if<std::string>(&value))
+        return *text;
+    return "";
+}
+
 } // namespace
 
 QVCPropertyGrid::QVCPropertyGrid(QWidget* parent) : QTreeWidget(parent)
@@ -193,6 +262,8 @@ void QVCPropertyGrid::Add_Rows(QTreeWidgetItem* parent, QVCPropertyObject& owner
     if (info.is_Read_Only())
         item->setForeground(1, palette().brush(QPalette::Disabled, QPalette::Text));
     item->setToolTip(0, QString::fromStdString(info.Type_Name()));
+    if (!info.Limits_Text().empty())
+        item->setToolTip(1, QString::fromStdString(info.Expected_Value_Text()));
     Show_Value(m_Rows.back());
 
     if (info.Kind() != QVEnumPropKind::Object)
@@ -261,7 +332,7 @@ void QVCPropertyGrid::On_Item_Changed(QTreeWidgetItem* item, int column)
 bool QVCPropertyGrid::Apply(const Row& row, const QVCPropValue& value)
 {
     if (!is_Editable(row) || !row.Info->Set(*row.Owner, value)) {
-        Refresh_Values();
+        Refuse(row, Value_Text(value));
         return false;
     }
     After_Change();
@@ -271,11 +342,21 @@ bool QVCPropertyGrid::Apply(const Row& row, const QVCPropValue& value)
 bool QVCPropertyGrid::Apply_Text(const Row& row, const QString& text)
 {
     if (!is_Editable(row) || !row.Info->Set_Text(*row.Owner, text.toStdString())) {
-        Refresh_Values();
+        Refuse(row, text.toStdString());
         return false;
     }
     After_Change();
     return true;
+}
+
+void QVCPropertyGrid::Refuse(const Row& row, const std::string& text)
+{
+    // The row shows its kept value again and the message says what it accepts.
+    Refresh_Values();
+    m_Refusal = row.Info->Name() + ": '" + text + "' refused, expected " +
+                row.Info->Expected_Value_Text();
+    if (Refused)
+        Refused(m_Refusal);
 }
 
 std::vector<QVCPropertyGrid::Saved_Value> QVCPropertyGrid::Save_Values() const
@@ -299,7 +380,7 @@ void QVCPropertyGrid::Restore_Values(const std::vector<Saved_Value>& saved)
         bool differed = false;
         for (const Saved_Value& value : saved)
             if (value.Info->Get(*value.Owner) != value.Value) {
-                value.Info->Set(*value.Owner, value.Value);
+                value.Info->Set_Unchecked(*value.Owner, value.Value);
                 differed = true;
             }
         changed = changed || differed;
@@ -312,6 +393,11 @@ void QVCPropertyGrid::Restore_Values(const std::vector<Saved_Value>& saved)
 
 void QVCPropertyGrid::After_Change()
 {
+    if (!m_Refusal.empty()) {
+        m_Refusal.clear();
+        if (Refused)
+            Refused(m_Refusal);
+    }
     // A change may rewrite other members (a preset), so every value is read again.
     Refresh_Values();
     if (Changed)

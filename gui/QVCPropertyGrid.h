@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace ZarvicGui {
@@ -61,6 +62,11 @@ public:
     // Called after each accepted change with the object the grid shows (also when a nested
     // object's member changed).
     std::function<void(ZarvicImage::QVCPropertyObject*)> Changed;
+    // Called when a value was refused, with one line naming the property and its limits, and
+    // with an empty line when a later change is accepted.
+    std::function<void(const std::string&)> Refused;
+    // The last refusal since the last accepted change; empty when there was none.
+    const std::string& Refusal() const { return m_Refusal; }
 
 private:
     void Add_Rows(QTreeWidgetItem* parent, ZarvicImage::QVCPropertyObject& owner,
@@ -69,10 +75,12 @@ private:
     void Show_Value(const Row& row);
     void On_Item_Changed(QTreeWidgetItem* item, int column);
     void After_Change();
+    void Refuse(const Row& row, const std::string& text);
 
     ZarvicImage::QVCPropertyObject* m_Object = nullptr;
     std::vector<Row> m_Rows;
     bool m_Updating = false;
+    std::string m_Refusal;
 };
 
 } // namespace ZarvicGui

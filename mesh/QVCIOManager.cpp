@@ -2,6 +2,7 @@
 
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
+#include "utils/QVCHeldReports.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
@@ -42,7 +43,9 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
     if (!read) {
         if (m_LastError.empty())
             m_LastError = "Unsupported or Unknown file";
-        std::cerr << "QVCIOManager::Read_Mesh : " << m_LastError << "\n";
+        const std::string line = "QVCIOManager::Read_Mesh : " + m_LastError;
+        if (!QVUtils::QVCHeldReports::Hold(line))
+            std::cerr << line << "\n";
         mesh.clear();
         return false;
     }

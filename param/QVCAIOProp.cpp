@@ -10,7 +10,10 @@ const QVCClassInfo& QVCAIOProp::Static_Class_Info()
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCAIOProp", "Animation I/O Properties")
             .Inherit<QVCIOProp>()
-            .Property("Inter_Frames", &T::Inter_Frames, &T::set_Inter_Frames).In("Animation I/O options")
+            // Frames made between two keyframes: a count.
+            .Property("Inter_Frames", &T::Inter_Frames, &T::set_Inter_Frames)
+            .In("Animation I/O options")
+            .At_Least(0)
             .Build();
     return info;
 }

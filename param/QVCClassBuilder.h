@@ -51,7 +51,8 @@ template <> struct QVCValueKind<QVCColor> {
 //       .Object("Range", &QVCFoo::Range)                    // nested, owned object
 //       .Build();
 //
-// Modifiers (In, Read_Only, Hidden, Computed) apply to the property added last.
+// Modifiers (In, Read_Only, Limits, At_Least, Hidden, Computed) apply to the property added
+// last.
 template <class T>
 class QVCClassBuilder {
 public:
@@ -150,6 +151,18 @@ public:
     QVCClassBuilder& Read_Only()
     {
         Last().m_ReadOnly = true;
+        return *this;
+    }
+    // Limits of a number the grid and --set hold values to; a value outside is refused.
+    QVCClassBuilder& Limits(double minimum, double maximum)
+    {
+        Last().m_Minimum = minimum;
+        Last().m_Maximum = maximum;
+        return *this;
+    }
+    QVCClassBuilder& At_Least(double minimum)
+    {
+        Last().m_Minimum = minimum;
         return *this;
     }
     QVCClassBuilder& Hidden()

@@ -9,7 +9,8 @@ const QVCClassInfo& QVCImptSParam::Static_Class_Info()
     using T = QVCImptSParam;
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCImptSParam", "Importance Sampling Parameters")
-            .Property("Density", &T::Density, &T::set_Density)
+            // A factor of the importance map: a negative one samples nothing.
+            .Property("Density", &T::Density, &T::set_Density).At_Least(0)
             .Object("Silhouette", &T::Silhouette)
             .Object("Shading", &T::Shading)
             .Object("View", &T::View)

@@ -150,7 +150,40 @@ QVCPropValue QVCPropertyInfo::Get(const QVCPropertyObject& owner) const
     return m_Get ? m_Get(owner) : QVCPropValue();
 }
 
+bool QVCPropertyInfo::is_Within_Limits(const QVCPropValue& value) const
+{
+    double number = 0.0;
+    if (const int* i = std::get_if<int>(&value); i && m_Kind == QVEnumPropKind::Int)
+        number = *i;
+    else if (const unsigned int* u = std::get_if<unsigned int>(&value))
+        number = *u;
+    else if (const float* f = std::get_if<float>(&value))
+        number = *f;
+    else if (const double* d = std::get_if<double>(&value))
+        number = *d;
+    else
+        return true;
+    // Written so that NaN is outside any limit.
+    return !(m_Minimum && !(number >= *m_Minimum)) && !(m_Maximum && !(number <= *m_Maximum));
+}
+
+std::string QVCPropertyInfo::Limits_Text() const
+{
+    if (m_Minimum && m_Maximum)
+        return " from " + Display_Number(*m_Minimum) + " to " + Display_Number(*m_Maximum);
+    if (m_Minimum)
+        return " from " + Display_Number(*m_Minimum);
+    if (m_Maximum)
+        return " up to " + Display_Number(*m_Maximum);
+    return "";
+}
+
 bool QVCPropertyInfo::Set(QVCPropertyObject& owner, const QVCPropValue& value) const
+{
+    return is_Within_Limits(value) && Set_Unchecked(owner, value);
+}
+
+bool QVCPropertyInfo::Set_Unchecked(QVCPropertyObject& owner, const QVCPropValue& value) const
 {
     if (!m_Set || value.index() != Value_Index(m_Kind) || value.index() == 0)
         return false;
@@ -202,54 +235,33 @@ bool QVCPropertyInfo::accepts_Text() const
     return has_Setter() && m_Kind != QVEnumPropKind::Opaque;
 }
 
-bool QVCPropertyInfo::Set_Text(QVCPropertyObject& owner, std::string_view text) const
+QVCPropValue QVCPropertyInfo::Parse_Value(std::string_view text) const
 {
-    if (!accepts_Text())
-        return false;
-    QVCPropValue value;
     switch (m_Kind) {
     case QVEnumPropKind::Bool: {
         bool v = false;
-        if (!Parse_Bool(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Bool(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
     case QVEnumPropKind::Int: {
         int v = 0;
-        if (!Parse_Number(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Number(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
     case QVEnumPropKind::UInt: {
         unsigned int v = 0;
-        if (!Parse_Number(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Number(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
     case QVEnumPropKind::Float: {
         float v = 0.0f;
-        if (!Parse_Number(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Number(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
     case QVEnumPropKind::Double: {
         double v = 0.0;
-        if (!Parse_Number(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Number(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
-    case QVEnumPropKind::String: value = std::string(text); break;
+    case QVEnumPropKind::String: return std::string(text);
     case QVEnumPropKind::Color: {
         QVCColor v;
-        if (!Parse_Color(text, v))
-            return false;
-        value = v;
-        break;
+        return Parse_Color(text, v) ? QVCPropValue(v) : QVCPropValue();
     }
     case QVEnumPropKind::Enum: {
         // A number may name a value without an enumerator; the owner decides what that means.
@@ -257,15 +269,21 @@ bool QVCPropertyInfo::Set_Text(QVCPropertyObject& owner, std::string_view text) 
         int number = 0;
         if (!v && Parse_Number(text, number))
             v = number;
-        if (!v)
-            return false;
-        value = *v;
-        break;
+        return v ? QVCPropValue(*v) : QVCPropValue();
     }
-    case QVEnumPropKind::Object: return m_ObjectClass->Parse_Text(*Nested(owner), text);
-    case QVEnumPropKind::Opaque: return false;
+    case QVEnumPropKind::Object:
+    case QVEnumPropKind::Opaque: break;
     }
-    return Set(owner, value);
+    return QVCPropValue();
+}
+
+bool QVCPropertyInfo::Set_Text(QVCPropertyObject& owner, std::string_view text) const
+{
+    if (!accepts_Text())
+        return false;
+    if (m_Kind == QVEnumPropKind::Object)
+        return m_ObjectClass->Parse_Text(*Nested(owner), text);
+    return Set(owner, Parse_Value(text));
 }
 
 std::string QVCPropertyInfo::Expected_Text() const

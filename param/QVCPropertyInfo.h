@@ -74,9 +74,19 @@ public:
     // The class of a nested object (Kind Object); null otherwise.
     const QVCClassInfo* Object_Class() const { return m_ObjectClass; }
 
+    // The smallest and largest value a number may take, where the parameter has them.
+    const std::optional<double>& Minimum() const { return m_Minimum; }
+    const std::optional<double>& Maximum() const { return m_Maximum; }
+    // Whether a value lies within those limits (values of other kinds always do).
+    bool is_Within_Limits(const QVCPropValue& value) const;
+    // " from 0 to 1", " from 1", " up to 100"; empty without limits.
+    std::string Limits_Text() const;
+
     QVCPropValue Get(const QVCPropertyObject& owner) const;
-    // False when there is no setter or the value is not of this property's type.
+    // False when there is no setter, the value is not of this property's type or it lies
+    // outside the limits. Unchecked puts back a value the program itself had set.
     bool Set(QVCPropertyObject& owner, const QVCPropValue& value) const;
+    bool Set_Unchecked(QVCPropertyObject& owner, const QVCPropValue& value) const;
 
     // The nested object (Kind Object); null for other kinds.
     QVCPropertyObject* Nested(QVCPropertyObject& owner) const;
@@ -89,10 +99,16 @@ public:
     // nested object whose class has a text form, writes the object's members). False when
     // the text does not parse or nothing can be set.
     bool Set_Text(QVCPropertyObject& owner, std::string_view text) const;
+    // The value a text stands for by this property's type (not for nested objects); monostate
+    // when it does not parse.
+    QVCPropValue Parse_Value(std::string_view text) const;
     // Whether Set_Text can ever succeed.
     bool accepts_Text() const;
-    // What Set_Text accepts, for messages: "int", "bool (true/false/1/0)", ...
+    // What Set_Text accepts, for messages: "int", "bool (true/false/1/0)", ... (the limits
+    // are Limits_Text).
     std::string Expected_Text() const;
+    // Expected_Text with the limits: "double from 0 to 1".
+    std::string Expected_Value_Text() const { return Expected_Text() + Limits_Text(); }
 
 private:
     template <class T>
@@ -109,6 +125,8 @@ private:
     bool m_ReadOnly = false;
     bool m_Hidden = false;
     bool m_Computed = false;
+    std::optional<double> m_Minimum;
+    std::optional<double> m_Maximum;
     const QVCEnumInfo* m_Enum = nullptr;
     const QVCClassInfo* m_ObjectClass = nullptr;
     Getter m_Get;

@@ -120,8 +120,14 @@ bool QVCPropertyPath::Set(std::string_view path, std::string_view value, std::st
         return false;
     }
     if (!property.Set_Text(*target.Owner, value)) {
+        // A number outside the limits is told so; a text that is no number of the type keeps
+        // the type alone.
+        const QVCPropValue parsed = property.Kind() == QVEnumPropKind::Object
+                                        ? QVCPropValue()
+                                        : property.Parse_Value(value);
+        const bool outside = parsed.index() != 0 && !property.is_Within_Limits(parsed);
         error = "bad value " + Quoted(value) + " for " + Quoted(path) + ": expected " +
-                property.Expected_Text();
+                (outside ? property.Expected_Value_Text() : property.Expected_Text());
         return false;
     }
     return true;

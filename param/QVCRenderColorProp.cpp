@@ -12,7 +12,8 @@ const QVCClassInfo& QVCRenderColorProp::Static_Class_Info()
             .Property("Line_Color", &T::Line_Color, &T::set_Line_Color)
             .Property("Point_Color", &T::Point_Color, &T::set_Point_Color)
             .Property("Mesh_Color", &T::Mesh_Color, &T::set_Mesh_Color)
-            .Property("Alpha", &T::Alpha, &T::set_Alpha)
+            // One byte of opacity.
+            .Property("Alpha", &T::Alpha, &T::set_Alpha).Limits(0, 255)
             .Build();
     return info;
 }

@@ -10,8 +10,10 @@ const QVCClassInfo& QVCXFormParam::Static_Class_Info()
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCXFormParam", "Random Transform Parameters")
             .Property("Enabled", &T::Enabled, &T::set_Enabled)
-            .Property("Rotate_Factor", &T::Rotate_Factor, &T::set_Rotate_Factor)
-            .Property("Move_Factor", &T::Move_Factor, &T::set_Move_Factor)
+            // The spread of the random turn in degrees (a whole turn at most) and of the random
+            // move as a share of the window or grid size.
+            .Property("Rotate_Factor", &T::Rotate_Factor, &T::set_Rotate_Factor).Limits(0, 360)
+            .Property("Move_Factor", &T::Move_Factor, &T::set_Move_Factor).Limits(0, 1)
             .Build();
     return info;
 }

@@ -31,8 +31,9 @@ const QVCClassInfo& QVCZIParam::Static_Class_Info()
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCZIParam", "Zarvic Image Parameters")
             .Property("Render_Mode", &T::Render_Mode, &T::set_Render_Mode).In("Render")
-            .Property("Density", &T::Density, &T::set_Density).In("Sampling")
-            .Property("Splat_Size", &T::Splat_Size, &T::set_Splat_Size).In("Sampling")
+            // Density scales the importance map (a negative one samples nothing); a splat has a size.
+            .Property("Density", &T::Density, &T::set_Density).In("Sampling").At_Least(0)
+            .Property("Splat_Size", &T::Splat_Size, &T::set_Splat_Size).In("Sampling").At_Least(1)
             .Object("Silhouette_Break", &T::Silhouette_Break).In("Perturbation")
             .Object("Silhouette_Perturb", &T::Silhouette_Perturb).In("Perturbation")
             .Object("Splat_Perturb", &T::Splat_Perturb).In("Perturbation")

@@ -15,8 +15,10 @@ const QVCClassInfo& QVCZVParam::Static_Class_Info()
     static const QVCClassInfo info =
         QVCClassBuilder<T>("QVCZVParam", "Zarvic Video Parameters")
             .Property("Render_Mode", &T::Render_Mode, &T::set_Render_Mode).In("Render")
-            .Property("Density", &T::Density, &T::set_Density).In("Sampling")
-            .Property("Splat_Size", &T::Splat_Size, &T::set_Splat_Size).In("Sampling")
+            // A negative density samples nothing (the tree clamps density to 0-100 in use, keeping
+            // the value set here); a splat has a size.
+            .Property("Density", &T::Density, &T::set_Density).In("Sampling").At_Least(0)
+            .Property("Splat_Size", &T::Splat_Size, &T::set_Splat_Size).In("Sampling").At_Least(1)
             .Object("Splat_Perturb", &T::Splat_Perturb).In("Perturbation")
             .Object("Stamp_Perturb", &T::Stamp_Perturb).In("Perturbation")
             .Property("Difficulty", &T::Difficulty, &T::set_Difficulty).In("Difficulty")

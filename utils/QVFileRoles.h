@@ -18,17 +18,30 @@ struct QVCFileRole {
         frames.Frame_Ext = std::move(ext);
         return frames;
     }
+    // A printf frame pattern (see QVCFramePattern) writing frames first to last.
+    static QVCFileRole Numbered(std::string role, std::string pattern, int first, int last)
+    {
+        QVCFileRole frames(std::move(role), std::move(pattern));
+        frames.Printf_Pattern = true;
+        frames.First = first;
+        frames.Last = last;
+        return frames;
+    }
 
     std::string Role;
     std::string Path;
     bool Frame_Pattern = false;
     std::string Frame_Ext;
+    bool Printf_Pattern = false;
+    int First = 0, Last = -1;
 };
 
 // Whether any output names an input or another output: the same file by name (after
 // resolving "..", "." and symbolic links) or by identity (a hard link), or a file a frame
-// pattern would write. Returns an empty string when the names are apart, else one line such
-// as "--mask 'm.obj' is the model". Commands refuse to start in that case, so no file the user
+// pattern would write. Nothing is opened: names are compared, frame patterns through the
+// form of their numbers, never frame by frame. Returns an empty string when the names are
+// apart, else one line such as "--mask 'm.obj' would overwrite the model 'm.obj'", naming
+// the frame for a printf pattern. Commands refuse to start in that case, so no file the user
 // gave as input is ever overwritten.
 std::string Check_File_Roles(const std::vector<QVCFileRole>& inputs,
                              const std::vector<QVCFileRole>& outputs);

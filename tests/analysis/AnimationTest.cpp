@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 using ZarvicImage::QVCAIOProp;
@@ -73,6 +75,15 @@ TEST(Animation, ThreeKeyframesWithTwoBetweenGiveSevenExactFrames)
     EXPECT_EQ(mesh.Total_Frames(), 3);
     mesh.Playback_Goto(1);
     EXPECT_EQ(X0(mesh), 3.0);
+
+    // So many in-between frames that the count passes an int: held at the largest int, and
+    // the last frame lies between the first two keyframes.
+    const Inter huge(std::numeric_limits<int>::max());
+    mesh.Interpolate_Animation(&huge);
+    EXPECT_EQ(mesh.Total_Frames(), std::numeric_limits<int>::max());
+    mesh.Playback_Goto(mesh.Total_Frames() - 1);
+    EXPECT_GT(X0(mesh), 2.99);
+    EXPECT_LT(X0(mesh), 3.0);
 }
 
 TEST(Animation, SteppingWrapsOrStopsAndBadIndicesChangeNothing)

@@ -13,12 +13,13 @@
 #include <fstream>
 
 using namespace ZarvicImage;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 TEST(VideoConfig, KeyframeListsFromTheSixLines)
 {
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<std::string> names; // keyframe file names, empty when refused
         const char* error;              // part of the refusal
     };
@@ -36,6 +37,15 @@ TEST(VideoConfig, KeyframeListsFromTheSixLines)
         {"b\n0\n20\n0\n-2\nc.view\n", {}, "line 5: negative count"},
         {"\n0\n20\n0\n2\nc.view\n", {}, "line 1: empty keyframe base name"},
         {"b\n0\n2000000000\n0\n0\nc.view\n", {}, "line 3: more than 100000 keyframes"},
+        // Found by fuzzing: a NUL or other control byte in a name, which the file system
+        // would cut short or misread.
+        {"b\n0\n20\n9\n2\nc\0.view\n"s, {}, "line 6: control character 0x00"},
+        {"\x03\x03\n25\n10\n2\n209\n\n", {}, "line 1: control character 0x03"},
+        // An in-between count whose frame total overflows the animation's int counter.
+        {"b\n0\n1\n0\n2147483647\n\n", {}, "line 5: 2147483647 frames between 2 keyframes"},
+        {"b\n0\n200\n1\n30000000\n\n", {}, "more than 2147483647"},
+        // A line without end (a device behind the name) is not read into memory without end.
+        {std::string(5000, 'b') + "\n0\n1\n0\n0\n\n", {}, "line 1: longer than 4096"},
     };
     const fs::path dir = Scratch_Subdir("zv-config");
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -124,6 +125,50 @@ TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
         EXPECT_TRUE(Contains(r.err, c.reason)) << c.name << c.args;
     }
     EXPECT_EQ(Files_In(dir), before);
+}
+
+TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
+{
+    const fs::path dir = Walk("video-names");
+    // 23 frames (0-22), so that two-digit frame numbers occur.
+    std::ofstream(dir / "long.zv") << "walk\n0\n20\n9\n10\n\n";
+    std::ofstream(dir / "f_003.png") << "camera file named like a frame";
+    std::ofstream(dir / "light.mp4") << "light file named like a video";
+    ASSERT_EQ(::mkfifo((dir / "p_0.png").c_str(), 0600), 0);
+    const auto at = [&](const char* name) { return Quoted(dir / name); };
+    struct Case {
+        std::string args;
+        std::string reason; // part of the one error line; empty when the run succeeds
+    } cases[] = {
+        {"-o " + at("f_%03d.png") + " --view " + at("f_003.png"),
+         "-o '" + (dir / "f_%03d.png").string() + "' (frame 3) would overwrite the camera file"},
+        {"-o " + at("light.mp4") + " --light " + at("light.mp4"), "would overwrite the light file"},
+        {"-o " + at("f_%d.png") + " --mask " + at("f_%d.png"), "(frame 0) name the same file"},
+        {"-o " + at("a_%d.png") + " --scene " + at("x/../a_1%d.png") + " --frames 2-12",
+         "--scene '" + (dir / "x/../a_1%d.png").string() + "' (frame 2) and -o '" +
+             (dir / "a_%d.png").string() + "' (frame 12) name the same file"},
+        // Apart within the frames made: frame 12 is a_12 and a_112.
+        {"-o " + at("a_%d.png") + " --scene " + at("a_1%d.png") + " --frames 12-12", ""},
+        // A pipe at an output's name is neither opened nor waited for.
+        {"-o " + at("p_%d.png") + " --frames 0-0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const int files = Files_In(dir);
+        const Zarvic_Result r =
+            Run_Zarvic("video " + at("long.zv") + " --size 64x48 --quiet " + c.args);
+        if (c.reason.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err.rfind("zarvic: video: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.reason)) << r.err;
+        EXPECT_EQ(Files_In(dir), files);
+    }
+    EXPECT_TRUE(fs::exists(dir / "a_12.png") && fs::exists(dir / "a_112.png"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "p_0.png"));
 }
 
 TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)

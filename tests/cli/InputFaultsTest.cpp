@@ -118,6 +118,8 @@ TEST(InputFaults, EachIsRefusedClearlyOrHandled)
         if (c.status == 2) {
             const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
             EXPECT_TRUE(Contains(last, c.in_err));
+            // A refusal is that one line: the readers' own reports are not printed before it.
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         } else if (c.args.rfind("image", 0) != 0) {
             EXPECT_TRUE(Contains(r.out, "faces: 1"));
         }

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -94,6 +96,27 @@ void Edit(QVCPropertyGrid& grid, const QVCPropertyGrid::Row& row, Change change)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     Settle();
+}
+
+// Types into a spin box as a user would: all selected, then one key per character.
+void Type(QAbstractSpinBox& box, const QString& text)
+{
+    box.selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &press);
+    }
+}
+
+// The grid row of a property of one object.
+const QVCPropertyGrid::Row* Row_Named(QVCPropertyGrid& grid, const QVCPropertyObject& owner,
+                                      const std::string& name)
+{
+    for (QTreeWidgetItemIterator it(&grid); *it; ++it)
+        if (const QVCPropertyGrid::Row* row = grid.Row_Of(*it))
+            if (row->Info->Name() == name && row->Owner == &owner)
+                return row;
+    return nullptr;
 }
 
 } // namespace
@@ -245,4 +268,74 @@ TEST_F(Property_Form_Test, CheckBoxesAndListsEditTheObjectsAndTheWindowReacts)
     EXPECT_EQ(std::get<int>(mode->Info->Get(*mode->Owner)), chosen);
     EXPECT_EQ(mode->Item->text(1).toStdString(), mode->Info->Value_Text(*mode->Owner));
     EXPECT_NE(Grab(), solid) << "the view shows the new render mode";
+}
+
+TEST_F(Property_Form_Test, NumberBoxesKeepToTheParametersLimitsAndCancelRestores)
+{
+    Open_Bunny();
+    Trigger("ZIParameter");
+    InputForm& form = Form_Named("Zarvic Image Parameters");
+    QVCPropertyGrid& grid = *form.Grid();
+    auto& zi = Form().ZIParam();
+    const double degree_shown_with = zi.Silhouette_Break().Degree();
+    const int size_shown_with = zi.Splat_Size();
+    const double turn_shown_with = zi.Splat_Perturb().Rotate_Factor();
+
+    struct Case {
+        const QVCPropertyObject* owner;
+        const char* name;
+        const char* typed;
+        const char* held; // the value after the edit, as the row shows it
+    } cases[] = {
+        {&zi.Silhouette_Break(), "Degree", "50", "1"},
+        {&zi.Silhouette_Break(), "Degree", "-7", "0"},
+        {&zi.Splat_Perturb(), "Rotate_Factor", "400", "360"},
+        {&zi.Splat_Perturb(), "Move_Factor", "2", "1"},
+        {&zi, "Splat_Size", "0", "1"},
+        {&zi, "Density", "-5", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " typed " + c.typed);
+        const QVCPropertyGrid::Row* row = Row_Named(grid, *c.owner, c.name);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->Info->Minimum().has_value());
+        const auto check_box = [&](auto& box) {
+            EXPECT_EQ(box.minimum(), *row->Info->Minimum());
+            if (row->Info->Maximum()) {
+                EXPECT_EQ(box.maximum(), *row->Info->Maximum());
+            }
+            Type(box, c.typed);
+        };
+        if (row->Info->Kind() == QVEnumPropKind::Int)
+            Edit<QSpinBox>(grid, *row, [&](QSpinBox& box) { check_box(box); });
+        else
+            Edit<QDoubleSpinBox>(grid, *row, [&](QDoubleSpinBox& box) { check_box(box); });
+        // Clamped to the nearest limit, in the object and on the row.
+        EXPECT_EQ(row->Info->Value_Text(*row->Owner), c.held);
+        EXPECT_EQ(row->Item->text(1).toStdString(), c.held);
+    }
+
+    // A text beyond the limits that reaches the grid is refused with a line naming them.
+    const QVCPropertyGrid::Row* degree = Row_Named(grid, zi.Silhouette_Break(), "Degree");
+    ASSERT_NE(degree, nullptr);
+    const double degree_before = zi.Silhouette_Break().Degree();
+    EXPECT_FALSE(grid.Apply_Text(*degree, "50"));
+    EXPECT_EQ(zi.Silhouette_Break().Degree(), degree_before);
+    EXPECT_FALSE(form.Message()->isHidden());
+    EXPECT_EQ(form.Message()->text().toStdString(),
+              "Degree: '50' refused, expected double from 0 to 1");
+
+    // Values within the limits are taken, the line goes; Cancel puts back the shown values.
+    Edit<QDoubleSpinBox>(grid, *degree, [](QDoubleSpinBox& box) { Type(box, "0.5"); });
+    EXPECT_EQ(zi.Silhouette_Break().Degree(), 0.5);
+    EXPECT_TRUE(form.Message()->isHidden());
+    const QVCPropertyGrid::Row* size = Row_Named(grid, zi, "Splat_Size");
+    ASSERT_NE(size, nullptr);
+    Edit<QSpinBox>(grid, *size, [](QSpinBox& box) { Type(box, "9"); });
+    EXPECT_EQ(zi.Splat_Size(), 9);
+    form.Cancel_Button()->click();
+    Settle();
+    EXPECT_EQ(zi.Silhouette_Break().Degree(), degree_shown_with);
+    EXPECT_EQ(zi.Splat_Size(), size_shown_with);
+    EXPECT_EQ(zi.Splat_Perturb().Rotate_Factor(), turn_shown_with);
 }

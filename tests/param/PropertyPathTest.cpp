@@ -71,6 +71,10 @@ TEST_F(PathFixture, ParsesEachValueType)
         {"MeshProp.Render_Color.Mesh_Color=1,2,3", "MeshProp.Render_Color.Mesh_Color", "#FF010203"},
         {"MeshProp.Render_Color.Mesh_Color=4,1,2,3", "MeshProp.Render_Color.Mesh_Color", "#04010203"},
         {"MeshProp.Render_Mode.Render_Mode=Add_Point", "MeshProp.Render_Mode.Render_Mode", "Add_Point"},
+        // Limits include their ends.
+        {"ZIParam.Silhouette_Break.Degree=1", "ZIParam.Silhouette_Break.Degree", "1"},
+        {"ZIParam.Silhouette_Break.Degree=0", "ZIParam.Silhouette_Break.Degree", "0"},
+        {"MeshProp.Render_Color.Alpha=255", "MeshProp.Render_Color.Alpha", "255"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Apply(c.setting)) << c.setting << ": " << error;
@@ -95,6 +99,17 @@ TEST_F(PathFixture, RejectsWithAMessageNamingPathAndType)
          "bad value '-1' for 'MeshProp.Render_Color.Alpha': expected unsigned int"},
         {"AppProp.See_Through=yes",
          "bad value 'yes' for 'AppProp.See_Through': expected bool (true, false, 1 or 0)"},
+        // Numbers outside the limits the parameters declare.
+        {"ZIParam.Silhouette_Break.Degree=50",
+         "bad value '50' for 'ZIParam.Silhouette_Break.Degree': expected double from 0 to 1"},
+        {"ZIParam.Silhouette_Break.Degree=-7",
+         "bad value '-7' for 'ZIParam.Silhouette_Break.Degree': expected double from 0 to 1"},
+        {"ZVParam.Stamp_Perturb.Rotate_Factor=361",
+         "bad value '361' for 'ZVParam.Stamp_Perturb.Rotate_Factor': expected double from 0 to 360"},
+        {"MeshProp.Render_Color.Alpha=256",
+         "bad value '256' for 'MeshProp.Render_Color.Alpha': expected unsigned int from 0 to 255"},
+        {"ZIParam.Splat_Size=0", "bad value '0' for 'ZIParam.Splat_Size': expected int from 1"},
+        {"AIOProp.Inter_Frames=-1", "bad value '-1' for 'AIOProp.Inter_Frames': expected int from 0"},
         {"MeshParam.Decal.Radius_Ratio=nan",
          "bad value 'nan' for 'MeshParam.Decal.Radius_Ratio': expected double"},
         {"ZIParam.Difficulty=Impossible",

@@ -130,6 +130,23 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
         {{QVCFileRole::Frames("frames", d + "f_", ".eps"),
           QVCFileRole::Frames("scene", d + "scn_f_", ".eps")},
          nullptr},
+        // printf patterns over a frame range: names agree only inside the range.
+        {{QVCFileRole::Numbered("-o", d + "f_%d.png", 0, 99),
+          QVCFileRole::Numbered("--mask", d + "f_%03d.png", 0, 99)},
+         nullptr},
+        {{QVCFileRole::Numbered("-o", d + "f_%d.png", 0, 100),
+          QVCFileRole::Numbered("--mask", d + "f_%03d.png", 0, 100)},
+         "(frame 100) and -o"},
+        {{QVCFileRole::Numbered("-o", d + "f%-3d|.png", 0, 20),
+          QVCFileRole::Numbered("--mask", d + "f%d  |.png", 0, 20)},
+         "|.png' (frame 0) and -o"},
+        {{QVCFileRole::Numbered("-o", d + "f%+d.png", 5, 9),
+          QVCFileRole::Numbered("--mask", d + "f+%d.png", 0, 4)},
+         nullptr},
+        {{QVCFileRole::Numbered("-o", d + "%%d_%d.png", 0, 9), {"--mask", d + "%d_4.png"}},
+         "(frame 4) name the same file"},
+        {{QVCFileRole::Numbered("-o", d + "m%d.obj", 0, 9)}, nullptr},
+        {{QVCFileRole::Numbered("-o", d + "hard%d.png", 0, 0)}, nullptr},
     };
     for (const Case& c : cases) {
         const std::string problem = QVUtils::Check_File_Roles(inputs, c.outputs);
