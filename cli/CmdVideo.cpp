@@ -3,6 +3,7 @@
 #include "app/QVCVideoJob.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "cli/ProgressDisplay.h"
 
 #include <cstdio>
 #include <iostream>
@@ -76,37 +77,6 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJ
     return true;
 }
 
-// Frame i of n, frames per second and time left: a bar redrawn in place on a terminal, one line
-// per frame otherwise.
-class Progress_Display {
-public:
-    explicit Progress_Display(bool quiet) : m_Quiet(quiet), m_Tty(::isatty(2) == 1) {}
-
-    void operator()(int done, int total, double seconds)
-    {
-        if (m_Quiet)
-            return;
-        const double fps = seconds > 0.0 ? done / seconds : 0.0;
-        const double left = fps > 0.0 ? (total - done) / fps : 0.0;
-        char line[160];
-        if (m_Tty) {
-            const int width = 30;
-            const int filled = total > 0 ? done * width / total : width;
-            std::snprintf(line, sizeof line, "\r[%-*s] frame %d of %d  %.2f frames/s  %.0f s left ",
-                          width, std::string(filled, '#').c_str(), done, total, fps, left);
-            std::cerr << line << (done == total ? "\n" : "") << std::flush;
-        } else {
-            std::snprintf(line, sizeof line, "frame %d of %d  %.2f frames/s  %.0f s left\n", done,
-                          total, fps, left);
-            std::cerr << line << std::flush;
-        }
-    }
-
-private:
-    bool m_Quiet;
-    bool m_Tty;
-};
-
 void Print_Json(const QVCVideoJob::Options& o, const QVCVideoJob::Result& r)
 {
     ZarvicImage::JsonWriter json(std::cout);
@@ -155,7 +125,7 @@ int Run_Video(const Args& args)
     if (o.Inputs.empty())
         return Usage_Error("video: missing CONFIG.zv or keyframe models");
 
-    Progress_Display display(quiet);
+    const Progress_Display display(quiet, "frame", "frames/s");
     const QVCVideoJob::Result r =
         QVCVideoJob::Run(o, [&display](int done, int total, double s) { display(done, total, s); });
     if (r.Code != QVCVideoJob::DONE) {

@@ -15,6 +15,9 @@ class QVCOffscreenPanel : public QVOGLPanelControl {
 public:
     // Creates the context; false with Error() set when no OpenGL context can be made.
     bool Create(int width, int height);
+    // A framebuffer of its own drawn with a context made before (QVCOffscreenContext::
+    // Create_Sharing), so a process making many pictures makes its contexts once.
+    bool Create_Sharing(const QVUtils::QVCOffscreenContext& context, int width, int height);
     bool Resize(int width, int height);
 
     bool Make_Current() override;
