@@ -182,17 +182,13 @@ Result QVCImageJob::Run(const Options& o)
 
 QVCImageJob::QVCImageJob() : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic) {}
 
-// The contexts are made once; later pictures get them back in the state they were made in.
-bool QVCImageJob::Prepare_Contexts(std::string& error)
+// The context is made once; later pictures get it back in the state it was made in.
+bool QVCImageJob::Prepare_Context(std::string& error)
 {
-    for (QVUtils::QVCOffscreenContext* context : {&m_ViewContext, &m_LightContext}) {
-        const bool ready = context->is_Valid() ? context->Reset_State() : context->Create(1, 1);
-        if (!ready) {
-            error = context->Error().empty() ? "the OpenGL context was lost" : context->Error();
-            return false;
-        }
-    }
-    return true;
+    const bool ready = m_Context.is_Valid() ? m_Context.Reset_State() : m_Context.Create(1, 1);
+    if (!ready)
+        error = m_Context.Error().empty() ? "the OpenGL context was lost" : m_Context.Error();
+    return ready;
 }
 
 // What a picture leaves in process-wide state (settings such as AppParam.Fix_Rand write to
@@ -215,13 +211,13 @@ Result QVCImageJob::Make(const Options& o)
         return checked;
 
     std::string error;
-    if (!Prepare_Contexts(error))
+    if (!Prepare_Context(error))
         return Fail(FAILED, "cannot create an OpenGL context: " + error);
     Restore_Process_State();
     QVOGLPanel::QVCOffscreenPanel panel, light;
-    if (!panel.Create_Sharing(m_ViewContext, o.Width, o.Height))
+    if (!panel.Create_Sharing(m_Context, o.Width, o.Height))
         return Fail(FAILED, "cannot create an OpenGL context: " + panel.Error());
-    if (!light.Create_Sharing(m_LightContext, 38, 38))
+    if (!light.Create_Sharing(m_Context, 38, 38))
         return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
     panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
 

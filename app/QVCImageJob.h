@@ -15,10 +15,11 @@ namespace ZarvicImage {
 // model, place camera and light, set parameters, generate, save), driven through Form1 with
 // offscreen panels.
 //
-// A job object keeps its OpenGL contexts from one picture to the next (making them is the
-// dearest part of a small picture). Each picture starts from what a new process has: new
-// panels and window logic, the OpenGL state of a new context, the random generator and the
-// process-wide switches as they were when the job was made, an empty timer.
+// Both panels draw with one OpenGL context, and a job object keeps it from one picture to the
+// next (making a context is the dearest part of a small picture). Each picture starts from
+// what a new process has: new panels and window logic, the OpenGL state of a new context,
+// the random generator and the process-wide switches as they were when the job was made, an
+// empty timer.
 class QVCImageJob {
 public:
     struct Options {
@@ -63,15 +64,14 @@ public:
     static Result Run(const Options& options);
 
     QVCImageJob();
-    // One picture with this job's contexts, made on the first call.
+    // One picture with this job's context, made on the first call.
     Result Make(const Options& options);
 
 private:
-    bool Prepare_Contexts(std::string& error);
+    bool Prepare_Context(std::string& error);
     void Restore_Process_State() const;
 
-    QVUtils::QVCOffscreenContext m_ViewContext;
-    QVUtils::QVCOffscreenContext m_LightContext;
+    QVUtils::QVCOffscreenContext m_Context;
     bool m_Fix_Rand;
     bool m_Classic;
 };

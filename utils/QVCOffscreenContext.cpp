@@ -27,8 +27,8 @@ EGLDisplay Surfaceless_Display()
 struct QVCOffscreenContext::Egl_Context {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
-    // The framebuffer whose binding and viewport the context holds now.
-    const QVCOffscreenContext* bound = nullptr;
+    // The framebuffer whose binding, viewport and matrices the context holds now.
+    QVCOffscreenContext* bound = nullptr;
 
     Egl_Context() = default;
     Egl_Context(const Egl_Context&) = delete;
@@ -103,6 +103,7 @@ bool QVCOffscreenContext::Reset_State()
     // (draw and read buffers are a framebuffer object's own state).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_Shared->bound = nullptr;
+    m_Has_Matrices = false;
     glPopClientAttrib();
     glPopAttrib();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -157,12 +158,7 @@ bool QVCOffscreenContext::Make_Current()
     if (!m_Shared || !m_Shared->Make_Current())
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    // A viewport set while drawing into this framebuffer stays until another one drawing
-    // with the same context takes it over, as it would with a context of its own.
-    if (m_Shared->bound != this) {
-        glViewport(0, 0, m_Width, m_Height);
-        m_Shared->bound = this;
-    }
+    Take_Over();
     return true;
 }
 
@@ -175,9 +171,55 @@ bool QVCOffscreenContext::Resize(int width, int height)
     m_Height = height;
     if (!Create_Framebuffer())
         return Fail("incomplete framebuffer");
+    Take_Over();
     glViewport(0, 0, width, height);
-    m_Shared->bound = this;
     return true;
+}
+
+// The state a framebuffer keeps for itself in a shared context comes and goes with it; what
+// it set stays while it draws, as it would in a context of its own.
+void QVCOffscreenContext::Take_Over()
+{
+    QVCOffscreenContext* previous = m_Shared->bound;
+    if (previous == this)
+        return;
+    if (previous)
+        previous->Save_View();
+    Restore_View();
+    m_Shared->bound = this;
+}
+
+namespace {
+constexpr GLenum kMatrixModes[3] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
+constexpr GLenum kMatrixQueries[3] = {GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX,
+                                      GL_TEXTURE_MATRIX};
+} // namespace
+
+void QVCOffscreenContext::Save_View()
+{
+    for (int i = 0; i < 3; ++i)
+        glGetDoublev(kMatrixQueries[i], m_Matrices[i]);
+    glGetIntegerv(GL_MATRIX_MODE, &m_Matrix_Mode);
+    glGetIntegerv(GL_VIEWPORT, m_Viewport);
+    m_Has_Matrices = true;
+}
+
+// A framebuffer that never drew starts as a new context does: identity matrices, modelview,
+// the whole framebuffer as viewport.
+void QVCOffscreenContext::Restore_View()
+{
+    if (m_Has_Matrices)
+        glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    else
+        glViewport(0, 0, m_Width, m_Height);
+    for (int i = 0; i < 3; ++i) {
+        glMatrixMode(kMatrixModes[i]);
+        if (m_Has_Matrices)
+            glLoadMatrixd(m_Matrices[i]);
+        else
+            glLoadIdentity();
+    }
+    glMatrixMode(m_Has_Matrices ? static_cast<GLenum>(m_Matrix_Mode) : GL_MODELVIEW);
 }
 
 bool QVCOffscreenContext::Create_Framebuffer()

@@ -21,8 +21,10 @@ public:
     // in Error() when no context can be made.
     bool Create(int width, int height);
     // A framebuffer of its own drawn with the context of `other` (which must be valid); the
-    // context lives while any framebuffer drawing with it does. The two share all OpenGL
-    // state but the framebuffer binding and the viewport, which Make_Current sets.
+    // context lives while any framebuffer drawing with it does. The two share the OpenGL
+    // state but for what Make_Current hands over when it switches framebuffers: the
+    // framebuffer binding, the viewport and the projection, modelview and texture matrices,
+    // each framebuffer's own as with a context of its own.
     bool Create_Sharing(const QVCOffscreenContext& other, int width, int height);
     // Reallocates the framebuffer; the context must exist.
     bool Resize(int width, int height);
@@ -45,6 +47,9 @@ private:
     bool Create_Context();
     bool Create_Framebuffer();
     void Delete_Framebuffer();
+    void Take_Over();
+    void Save_View();
+    void Restore_View();
 
     std::shared_ptr<Egl_Context> m_Shared;
     unsigned int m_Framebuffer = 0;
@@ -53,6 +58,11 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     std::string m_Error;
+    // What Take_Over hands back: viewport and matrices kept while another framebuffer draws.
+    bool m_Has_Matrices = false;
+    double m_Matrices[3][16] = {};
+    int m_Matrix_Mode = 0;
+    int m_Viewport[4] = {};
 };
 
 } // namespace QVUtils

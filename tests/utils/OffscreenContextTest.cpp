@@ -172,7 +172,8 @@ TEST(OffscreenContext, ResetStateGivesTheStateOfANewContext)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// Two framebuffers drawing with one context keep their own pixels and sizes.
+// Two framebuffers drawing with one context keep their own pixels, viewports and matrices,
+// as with a context each.
 TEST(OffscreenContext, SharedContextFramebuffersKeepTheirOwnPixels)
 {
     QVCOffscreenContext owner, a, b;
@@ -196,9 +197,21 @@ TEST(OffscreenContext, SharedContextFramebuffersKeepTheirOwnPixels)
         return std::vector<int>{pixel[0], viewport[2], viewport[3]};
     };
     clear(a, 1.0f);
+    glViewport(1, 2, 3, 4);
+    glTranslated(5, 0, 0);
     clear(b, 0.0f);
-    EXPECT_EQ(red_and_viewport(a), (std::vector<int>{255, 40, 30}));
+    auto shift_x = [](QVCOffscreenContext& gl) {
+        EXPECT_TRUE(gl.Make_Current());
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        return m[12];
+    };
+    EXPECT_EQ(shift_x(b), 0.0); // a new framebuffer starts with identity matrices
+    EXPECT_EQ(shift_x(a), 5.0);
+    EXPECT_EQ(red_and_viewport(a), (std::vector<int>{255, 3, 4}));
     EXPECT_EQ(red_and_viewport(b), (std::vector<int>{0, 8, 8}));
+    ASSERT_TRUE(a.Make_Current());
+    glViewport(0, 0, 40, 30);
 
     // The context outlives the framebuffer that made it.
     owner.Destroy();
