@@ -13,13 +13,6 @@ namespace ZarvicCli {
 namespace {
 
 using ZarvicImage::QVCVideoJob;
-using ZarvicImage::QVEnumDifficulty;
-
-bool Parse_Difficulty(const std::string& text, QVCVideoJob::Options& o)
-{
-    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
-    return o.Has_Difficulty;
-}
 
 // "A-B" or a single frame "A".
 bool Parse_Range(const std::string& text, QVCVideoJob::Options& o)
@@ -43,22 +36,15 @@ bool Parse_Range(const std::string& text, QVCVideoJob::Options& o)
 
 bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJob::Options& o)
 {
-    if (option == "-o")
-        o.Output = value;
-    else if (option == "--view")
-        o.View_File = value;
-    else if (option == "--light")
-        o.Light_File = value;
-    else if (option == "--mask")
+    bool ok = true;
+    if (Parse_Shared_Option(option, value, o, ok))
+        return ok;
+    if (option == "--mask")
         o.Mask_Pattern = value;
     else if (option == "--scene")
         o.Scene_Pattern = value;
-    else if (option == "--set")
-        o.Settings.push_back(value);
     else if (option == "--size")
         return Parse_Size(option, value, o.Width, o.Height);
-    else if (option == "--difficulty")
-        return Parse_Difficulty(value, o);
     else if (option == "--frames")
         return Parse_Range(value, o);
     else if (option == "--fps") {
@@ -68,11 +54,6 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJ
             Usage_Error("--fps expects a rate above 0 and up to 1000, got '" + value + "'");
             return false;
         }
-    } else if (option == "--seed") {
-        long seed = 0;
-        if (!Parse_Int(option, value, 0, 4294967295L, seed))
-            return false;
-        o.Seed = static_cast<unsigned int>(seed);
     }
     return true;
 }

@@ -11,12 +11,6 @@ namespace {
 using ZarvicImage::QVCImageJob;
 using ZarvicImage::QVEnumZarvicMode;
 
-bool Parse_Difficulty(const std::string& text, QVCImageJob::Options& o)
-{
-    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
-    return o.Has_Difficulty;
-}
-
 bool Parse_Mode(const std::string& text, QVCImageJob::Options& o)
 {
     static const std::pair<const char*, QVEnumZarvicMode> names[] = {
@@ -49,29 +43,16 @@ bool Is_Image_Value_Option(const std::string& option)
 bool Parse_Image_Option(const std::string& option, const std::string& value,
                         QVCImageJob::Options& o)
 {
-    if (option == "-o")
-        o.Output = value;
-    else if (option == "--view")
-        o.View_File = value;
-    else if (option == "--light")
-        o.Light_File = value;
-    else if (option == "--mask")
+    bool ok = true;
+    if (Parse_Shared_Option(option, value, o, ok))
+        return ok;
+    if (option == "--mask")
         o.Mask_File = value;
-    else if (option == "--set")
-        o.Settings.push_back(value);
     else if (option == "--size")
         // Smaller views leave the sampler's object mask without room to work.
         return Parse_Size(option, value, o.Width, o.Height, 64);
-    else if (option == "--difficulty")
-        return Parse_Difficulty(value, o);
     else if (option == "--mode")
         return Parse_Mode(value, o);
-    else if (option == "--seed") {
-        long seed = 0;
-        if (!Parse_Int(option, value, 0, 4294967295L, seed))
-            return false;
-        o.Seed = static_cast<unsigned int>(seed);
-    }
     return true;
 }
 
