@@ -19,6 +19,8 @@ public:
     // Create_Sharing), so a process making many pictures makes its contexts once.
     bool Create_Sharing(const QVUtils::QVCOffscreenContext& context, int width, int height);
     bool Resize(int width, int height);
+    // The context this panel draws with, for another panel to share (Create_Sharing).
+    const QVUtils::QVCOffscreenContext& Context() const { return m_Context; }
 
     bool Make_Current() override;
     void Invalidate() override;
