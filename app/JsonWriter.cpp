@@ -8,14 +8,18 @@
 
 namespace ZarvicImage {
 
-JsonWriter::JsonWriter(std::ostream& out) : m_Out(out) {}
+JsonWriter::JsonWriter(std::ostream& out, Layout layout) : m_Out(out), m_Layout(layout) {}
 
 void JsonWriter::New_Line()
 {
+    if (m_Layout == One_Line)
+        return;
     m_Out << '\n';
     for (std::size_t i = 0; i < m_Levels.size(); ++i)
         m_Out << "  ";
 }
+
+void JsonWriter::Separator() { m_Out << (m_Layout == One_Line ? ", " : ","); }
 
 void JsonWriter::Before_Value()
 {
@@ -29,7 +33,7 @@ void JsonWriter::Before_Value()
         return;
     }
     if (!level.empty)
-        m_Out << ',';
+        Separator();
     level.empty = false;
     New_Line();
 }
@@ -97,7 +101,7 @@ JsonWriter& JsonWriter::Key(std::string_view key)
     assert(!m_Levels.empty() && m_Levels.back().is_object && !m_HasKey);
     Level& level = m_Levels.back();
     if (!level.empty)
-        m_Out << ',';
+        Separator();
     level.empty = false;
     New_Line();
     m_Out << Escape(key) << ": ";

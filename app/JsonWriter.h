@@ -16,9 +16,12 @@ namespace ZarvicImage {
 //
 // Doubles are written in their shortest exact form; NaN and infinities, which JSON cannot
 // hold, become null. Strings are expected in UTF-8 and escaped as JSON requires.
+// One_Line writes the whole value on one line ("JSON lines", one record per line).
 class JsonWriter {
 public:
-    explicit JsonWriter(std::ostream& out);
+    enum Layout { Indented, One_Line };
+
+    explicit JsonWriter(std::ostream& out, Layout layout = Indented);
 
     JsonWriter& Begin_Object();
     JsonWriter& End_Object();
@@ -65,7 +68,10 @@ private:
     void Close(char bracket, bool is_object);
     void New_Line();
 
+    void Separator();
+
     std::ostream& m_Out;
+    Layout m_Layout;
     std::vector<Level> m_Levels;
     bool m_HasKey = false;
     bool m_Done = false;

@@ -8,7 +8,9 @@
 #include "param/QVCPropertyPath.h"
 #include "param/QVCPropertyTree.h"
 #include "utils/QVCSingleton.h"
+#include "utils/QVCOGLProjector.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVClassic.h"
 #include "utils/QVFileRoles.h"
 #include "utils/QVCHeldReports.h"
 #include "utils/QVRandom.h"
@@ -124,15 +126,21 @@ std::string Beside_Model(const std::string& model, const std::string& suffix)
 
 } // namespace
 
-std::string QVCImageJob::Check_Files(const Options& o)
+void QVCImageJob::File_Roles(const Options& o, std::vector<QVUtils::QVCFileRole>& inputs,
+                             std::vector<QVUtils::QVCFileRole>& outputs)
 {
-    std::vector<QVUtils::QVCFileRole> inputs = {{"model", o.Model}};
     const std::string view = o.View_File.empty() ? Beside_Model(o.Model, ".view") : o.View_File;
     const std::string light =
         o.Light_File.empty() ? Beside_Model(o.Model, "_light.view") : o.Light_File;
-    inputs.push_back({"camera file", view});
-    inputs.push_back({"light file", light});
-    return QVUtils::Check_File_Roles(inputs, {{"-o", o.Output}, {"--mask", o.Mask_File}});
+    inputs = {{"model", o.Model}, {"camera file", view}, {"light file", light}};
+    outputs = {{"-o", o.Output}, {"--mask", o.Mask_File}};
+}
+
+std::string QVCImageJob::Check_Files(const Options& o)
+{
+    std::vector<QVUtils::QVCFileRole> inputs, outputs;
+    File_Roles(o, inputs, outputs);
+    return QVUtils::Check_File_Roles(inputs, outputs);
 }
 
 Result QVCImageJob::Check(const Options& o)
@@ -169,14 +177,48 @@ Result QVCImageJob::Check(const Options& o)
 
 Result QVCImageJob::Run(const Options& o)
 {
+    QVCImageJob job;
+    return job.Make(o);
+}
+
+QVCImageJob::QVCImageJob() : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic) {}
+
+// The context is made once; later pictures get it back in the state it was made in.
+bool QVCImageJob::Prepare_Context(std::string& error)
+{
+    const bool ready = m_Context.is_Valid() ? m_Context.Reset_State() : m_Context.Create(1, 1);
+    if (!ready)
+        error = m_Context.Error().empty() ? "the OpenGL context was lost" : m_Context.Error();
+    return ready;
+}
+
+// What a picture leaves in process-wide state (settings such as AppParam.Fix_Rand write to
+// process-wide switches) is put back as it was when the job was made.
+void QVCImageJob::Restore_Process_State() const
+{
+    QVUtils::g_Fix_Rand = m_Fix_Rand;
+    QVUtils::g_Classic = m_Classic;
+    QVUtils::QV_Rand_Restart();
+    QVUtils::QVCTimer::InstancePtr()->Clear();
+    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+    projector->Project_Locked() = false;
+    projector->View_Locked() = false;
+}
+
+Result QVCImageJob::Make(const Options& o)
+{
     Result checked = Check(o);
     if (checked.Code != DONE)
         return checked;
 
+    std::string error;
+    if (!Prepare_Context(error))
+        return Fail(FAILED, "cannot create an OpenGL context: " + error);
+    Restore_Process_State();
     QVOGLPanel::QVCOffscreenPanel panel, light;
-    if (!panel.Create(o.Width, o.Height))
+    if (!panel.Create_Sharing(m_Context, o.Width, o.Height))
         return Fail(FAILED, "cannot create an OpenGL context: " + panel.Error());
-    if (!light.Create(38, 38))
+    if (!light.Create_Sharing(m_Context, 38, 38))
         return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
     panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
     // Every picture the job writes is drawn and read by itself.
@@ -190,7 +232,6 @@ Result QVCImageJob::Run(const Options& o)
     if (o.Has_Difficulty)
         form.ZIParam().set_Difficulty(o.Difficulty);
 
-    std::string error;
     QVMesh::QVCIOManager* io = QVUtils::QVCSingleton<QVMesh::QVCIOManager>::InstancePtr();
     // The readers report each step of a failure; a refused model is told in one line below.
     QVUtils::QVCHeldReports opening;

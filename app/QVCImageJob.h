@@ -2,6 +2,8 @@
 
 #include "image/QVCEmergenceReport.h"
 #include "param/QVEnums.h"
+#include "utils/QVCOffscreenContext.h"
+#include "utils/QVFileRoles.h"
 
 #include <map>
 #include <string>
@@ -12,6 +14,12 @@ namespace ZarvicImage {
 // One zarvic picture made without a window: what the window's user does by hand (open a
 // model, place camera and light, set parameters, generate, save), driven through Form1 with
 // offscreen panels.
+//
+// Both panels draw with one OpenGL context, and a job object keeps it from one picture to the
+// next (making a context is the dearest part of a small picture). Each picture starts from
+// what a new process has: new panels and window logic, the OpenGL state of a new context,
+// the random generator and the process-wide switches as they were when the job was made, an
+// empty timer.
 class QVCImageJob {
 public:
     struct Options {
@@ -49,7 +57,23 @@ public:
     static Result Check(const Options& options);
     // Only the last check: empty, or the line saying which output names which file.
     static std::string Check_Files(const Options& options);
+    // The files a picture reads (the camera files beside the model included) and writes.
+    static void File_Roles(const Options& options, std::vector<QVUtils::QVCFileRole>& inputs,
+                           std::vector<QVUtils::QVCFileRole>& outputs);
+    // One picture with a job of its own: what `zarvic image` runs.
     static Result Run(const Options& options);
+
+    QVCImageJob();
+    // One picture with this job's context, made on the first call.
+    Result Make(const Options& options);
+
+private:
+    bool Prepare_Context(std::string& error);
+    void Restore_Process_State() const;
+
+    QVUtils::QVCOffscreenContext m_Context;
+    bool m_Fix_Rand;
+    bool m_Classic;
 };
 
 } // namespace ZarvicImage

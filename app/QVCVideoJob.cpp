@@ -321,7 +321,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     QVOGLPanel::QVCOffscreenPanel panel, light;
     if (!panel.Create(o.Width, o.Height))
         return Fail(FAILED, "cannot create an OpenGL context: " + panel.Error());
-    if (!light.Create(38, 38))
+    // The light panel draws with the view's context: one context is made, not two.
+    if (!light.Create_Sharing(panel.Context(), 38, 38))
         return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
     panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
 

@@ -34,6 +34,15 @@ bool Parse_Int(const std::string& option, const std::string& text, long min, lon
     return true;
 }
 
+bool Parse_Seed(const std::string& option, const std::string& text, unsigned int& out)
+{
+    long seed = 0;
+    if (!Parse_Int(option, text, 0, 4294967295L, seed))
+        return false;
+    out = static_cast<unsigned int>(seed);
+    return true;
+}
+
 bool Parse_Size(const std::string& option, const std::string& text, int& width, int& height,
                 long least)
 {

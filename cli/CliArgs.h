@@ -20,6 +20,42 @@ bool Parse_Size(const std::string& option, const std::string& text, int& width, 
 // "easy", "medium" or "hard" for --difficulty.
 bool Parse_Difficulty_Name(const std::string& text, ZarvicImage::QVEnumDifficulty& out);
 
+// --difficulty into a job's options (Difficulty and Has_Difficulty).
+template <class Options>
+bool Parse_Difficulty_Option(const std::string& text, Options& o)
+{
+    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
+    return o.Has_Difficulty;
+}
+
+// --seed: 0 to 4294967295.
+bool Parse_Seed(const std::string& option, const std::string& text, unsigned int& out);
+
+// The value options image and video share (-o, --view, --light, --set, --difficulty,
+// --seed) into a job's options. False when `option` is none of them; else `ok` says whether
+// the value was good (a reason was printed when not).
+template <class Options>
+bool Parse_Shared_Option(const std::string& option, const std::string& value, Options& o,
+                         bool& ok)
+{
+    ok = true;
+    if (option == "-o")
+        o.Output = value;
+    else if (option == "--view")
+        o.View_File = value;
+    else if (option == "--light")
+        o.Light_File = value;
+    else if (option == "--set")
+        o.Settings.push_back(value);
+    else if (option == "--difficulty")
+        ok = Parse_Difficulty_Option(value, o);
+    else if (option == "--seed")
+        ok = Parse_Seed(option, value, o.Seed);
+    else
+        return false;
+    return true;
+}
+
 // Walks an argument list: `Next_Value` returns the value of an option that takes one.
 class Arg_Cursor {
 public:

@@ -3,6 +3,7 @@
 #include "app/QVCImageJob.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "cli/ImageOptions.h"
 
 #include <cmath>
 #include <iostream>
@@ -11,8 +12,6 @@ namespace ZarvicCli {
 namespace {
 
 using ZarvicImage::QVCImageJob;
-using ZarvicImage::QVEnumDifficulty;
-using ZarvicImage::QVEnumZarvicMode;
 
 const char* Usage()
 {
@@ -20,77 +19,6 @@ const char* Usage()
            "        [--mode zarvic|develop|scene|shaded] [--set PATH=VALUE]... [--seed N]\n"
            "        [--mask FILE.png] [--report] [--time] [--json]\n"
            "        one zarvic picture (.eps .svg .pdf traced, .png .bmp raster)";
-}
-
-bool Parse_Difficulty(const std::string& text, QVCImageJob::Options& o)
-{
-    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
-    return o.Has_Difficulty;
-}
-
-bool Parse_Mode(const std::string& text, QVCImageJob::Options& o)
-{
-    static const std::pair<const char*, QVEnumZarvicMode> names[] = {
-        {"zarvic", QVEnumZarvicMode::Zarvic},
-        {"develop", QVEnumZarvicMode::Develop},
-        {"scene", QVEnumZarvicMode::Scene},
-        {"shaded", QVEnumZarvicMode::Shaded}};
-    for (const auto& [name, value] : names)
-        if (text == name) {
-            o.Mode = value;
-            return true;
-        }
-    Usage_Error("--mode expects zarvic, develop, scene or shaded, got '" + text + "'");
-    return false;
-}
-
-// Options that take a value, and where the value goes.
-bool Parse_Option(const std::string& option, const std::string& value, QVCImageJob::Options& o)
-{
-    if (option == "-o")
-        o.Output = value;
-    else if (option == "--view")
-        o.View_File = value;
-    else if (option == "--light")
-        o.Light_File = value;
-    else if (option == "--mask")
-        o.Mask_File = value;
-    else if (option == "--set")
-        o.Settings.push_back(value);
-    else if (option == "--size")
-        // Smaller views leave the sampler's object mask without room to work.
-        return Parse_Size(option, value, o.Width, o.Height, 64);
-    else if (option == "--difficulty")
-        return Parse_Difficulty(value, o);
-    else if (option == "--mode")
-        return Parse_Mode(value, o);
-    else if (option == "--seed") {
-        long seed = 0;
-        if (!Parse_Int(option, value, 0, 4294967295L, seed))
-            return false;
-        o.Seed = static_cast<unsigned int>(seed);
-    }
-    return true;
-}
-
-void Json_Report(ZarvicImage::JsonWriter& json, const ZarvicImage::QVCEmergenceReport::Figures& f)
-{
-    json.Key("report").Begin_Object()
-        .Field("ink_inside", f.Ink_Inside)
-        .Field("ink_around", f.Ink_Around)
-        .Field("density_ratio", f.Density_Ratio)
-        .Field("window", f.Window)
-        .Field("windows_inside", f.Windows_Inside)
-        .Field("windows_around", f.Windows_Around)
-        .Key("auc").Begin_Object()
-        .Field("ink_share", f.Auc_Ink_Share)
-        .Field("blob_count", f.Auc_Blob_Count)
-        .Field("blob_area", f.Auc_Blob_Area)
-        .End_Object()
-        .Field("auc_best", f.Auc_Best)
-        .Field("shading_r", f.Shading_R)
-        .Field("outline_covered", f.Outline_Covered)
-        .End_Object();
 }
 
 // One "name: value" line per figure; "none" for a figure that could not be computed.
@@ -155,11 +83,9 @@ int Run_Image(const Args& args)
         } else if (option == "--help" || option == "-h") {
             std::cout << "usage: zarvic " << Usage() << "\n";
             return EXIT_DONE;
-        } else if (option == "-o" || option == "--view" || option == "--light" ||
-                   option == "--mask" || option == "--set" || option == "--size" ||
-                   option == "--difficulty" || option == "--mode" || option == "--seed") {
+        } else if (Is_Image_Value_Option(option)) {
             auto value = cursor.Next_Value(option);
-            if (!value || !Parse_Option(option, *value, o))
+            if (!value || !Parse_Image_Option(option, *value, o))
                 return EXIT_USAGE;
         } else if (!option.empty() && option[0] == '-') {
             return Usage_Error("image: unknown option '" + option + "'");

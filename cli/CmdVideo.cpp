@@ -3,6 +3,7 @@
 #include "app/QVCVideoJob.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "cli/ProgressDisplay.h"
 
 #include <cstdio>
 #include <iostream>
@@ -12,13 +13,6 @@ namespace ZarvicCli {
 namespace {
 
 using ZarvicImage::QVCVideoJob;
-using ZarvicImage::QVEnumDifficulty;
-
-bool Parse_Difficulty(const std::string& text, QVCVideoJob::Options& o)
-{
-    o.Has_Difficulty = Parse_Difficulty_Name(text, o.Difficulty);
-    return o.Has_Difficulty;
-}
 
 // "A-B" or a single frame "A".
 bool Parse_Range(const std::string& text, QVCVideoJob::Options& o)
@@ -42,22 +36,15 @@ bool Parse_Range(const std::string& text, QVCVideoJob::Options& o)
 
 bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJob::Options& o)
 {
-    if (option == "-o")
-        o.Output = value;
-    else if (option == "--view")
-        o.View_File = value;
-    else if (option == "--light")
-        o.Light_File = value;
-    else if (option == "--mask")
+    bool ok = true;
+    if (Parse_Shared_Option(option, value, o, ok))
+        return ok;
+    if (option == "--mask")
         o.Mask_Pattern = value;
     else if (option == "--scene")
         o.Scene_Pattern = value;
-    else if (option == "--set")
-        o.Settings.push_back(value);
     else if (option == "--size")
         return Parse_Size(option, value, o.Width, o.Height);
-    else if (option == "--difficulty")
-        return Parse_Difficulty(value, o);
     else if (option == "--frames")
         return Parse_Range(value, o);
     else if (option == "--fps") {
@@ -67,45 +54,9 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJ
             Usage_Error("--fps expects a rate above 0 and up to 1000, got '" + value + "'");
             return false;
         }
-    } else if (option == "--seed") {
-        long seed = 0;
-        if (!Parse_Int(option, value, 0, 4294967295L, seed))
-            return false;
-        o.Seed = static_cast<unsigned int>(seed);
     }
     return true;
 }
-
-// Frame i of n, frames per second and time left: a bar redrawn in place on a terminal, one line
-// per frame otherwise.
-class Progress_Display {
-public:
-    explicit Progress_Display(bool quiet) : m_Quiet(quiet), m_Tty(::isatty(2) == 1) {}
-
-    void operator()(int done, int total, double seconds)
-    {
-        if (m_Quiet)
-            return;
-        const double fps = seconds > 0.0 ? done / seconds : 0.0;
-        const double left = fps > 0.0 ? (total - done) / fps : 0.0;
-        char line[160];
-        if (m_Tty) {
-            const int width = 30;
-            const int filled = total > 0 ? done * width / total : width;
-            std::snprintf(line, sizeof line, "\r[%-*s] frame %d of %d  %.2f frames/s  %.0f s left ",
-                          width, std::string(filled, '#').c_str(), done, total, fps, left);
-            std::cerr << line << (done == total ? "\n" : "") << std::flush;
-        } else {
-            std::snprintf(line, sizeof line, "frame %d of %d  %.2f frames/s  %.0f s left\n", done,
-                          total, fps, left);
-            std::cerr << line << std::flush;
-        }
-    }
-
-private:
-    bool m_Quiet;
-    bool m_Tty;
-};
 
 void Print_Json(const QVCVideoJob::Options& o, const QVCVideoJob::Result& r)
 {
@@ -155,7 +106,7 @@ int Run_Video(const Args& args)
     if (o.Inputs.empty())
         return Usage_Error("video: missing CONFIG.zv or keyframe models");
 
-    Progress_Display display(quiet);
+    const Progress_Display display(quiet, "frame", "frames/s");
     const QVCVideoJob::Result r =
         QVCVideoJob::Run(o, [&display](int done, int total, double s) { display(done, total, s); });
     if (r.Code != QVCVideoJob::DONE) {

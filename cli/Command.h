@@ -29,4 +29,20 @@ struct Command_Registration {
 // Prints "zarvic: <message>" on stderr and returns EXIT_USAGE.
 int Usage_Error(const std::string& message);
 
+// While one is alive, Usage_Error keeps the first message here instead of printing it: for a
+// caller that reports the reason its own way (a row of a batch in its result line).
+class Usage_Capture {
+public:
+    Usage_Capture();
+    ~Usage_Capture();
+    Usage_Capture(const Usage_Capture&) = delete;
+    Usage_Capture& operator=(const Usage_Capture&) = delete;
+    const std::string& Message() const { return m_Message; }
+
+private:
+    friend int Usage_Error(const std::string& message);
+    Usage_Capture* m_Outer;
+    std::string m_Message;
+};
+
 } // namespace ZarvicCli

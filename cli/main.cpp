@@ -12,6 +12,8 @@ std::vector<Command>& Registry()
     return commands;
 }
 
+Usage_Capture* g_Capture = nullptr;
+
 void Print_Help(std::ostream& out)
 {
     out << "usage: zarvic COMMAND [options]\n"
@@ -34,8 +36,17 @@ Command_Registration::Command_Registration(Command command)
     Registry().push_back(std::move(command));
 }
 
+Usage_Capture::Usage_Capture() : m_Outer(g_Capture) { g_Capture = this; }
+
+Usage_Capture::~Usage_Capture() { g_Capture = m_Outer; }
+
 int Usage_Error(const std::string& message)
 {
+    if (g_Capture) {
+        if (g_Capture->m_Message.empty())
+            g_Capture->m_Message = message;
+        return EXIT_USAGE;
+    }
     std::cerr << "zarvic: " << message << "\n";
     return EXIT_USAGE;
 }

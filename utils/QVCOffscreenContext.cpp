@@ -23,6 +23,32 @@ EGLDisplay Surfaceless_Display()
 
 } // namespace
 
+// The EGL context proper; the last framebuffer drawing with it destroys it.
+struct QVCOffscreenContext::Egl_Context {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    // The framebuffer whose binding, viewport and matrices the context holds now.
+    QVCOffscreenContext* bound = nullptr;
+
+    Egl_Context() = default;
+    Egl_Context(const Egl_Context&) = delete;
+    Egl_Context& operator=(const Egl_Context&) = delete;
+    ~Egl_Context()
+    {
+        if (context == EGL_NO_CONTEXT)
+            return;
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        // The display stays initialised: EGL shares it per process and other contexts may
+        // use it.
+    }
+
+    bool Make_Current() const
+    {
+        return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_TRUE;
+    }
+};
+
 QVCOffscreenContext::~QVCOffscreenContext() { Destroy(); }
 
 bool QVCOffscreenContext::Fail(const std::string& message)
@@ -46,7 +72,55 @@ bool QVCOffscreenContext::Create(int width, int height)
         return Fail("glewInit failed");
     if (!GLEW_VERSION_3_0 && !GLEW_ARB_framebuffer_object)
         return Fail("the OpenGL driver offers no framebuffer objects");
+    // The state of a new context, kept for Reset_State.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     return Resize(width, height);
+}
+
+bool QVCOffscreenContext::Create_Sharing(const QVCOffscreenContext& other, int width, int height)
+{
+    if (&other == this) {
+        m_Error = "a framebuffer cannot share its own context";
+        return false; // and keeps what it has
+    }
+    Destroy();
+    if (!other.m_Shared)
+        return Fail("no OpenGL context to share");
+    if (width <= 0 || height <= 0)
+        return Fail("invalid framebuffer size");
+    m_Shared = other.m_Shared;
+    if (!m_Shared->Make_Current())
+        return Fail("cannot make the OpenGL context current");
+    return Resize(width, height);
+}
+
+bool QVCOffscreenContext::Reset_State()
+{
+    if (!Make_Current())
+        return false;
+    // The saved state belongs to the context without a framebuffer object: restore it there
+    // (draw and read buffers are a framebuffer object's own state).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_Shared->bound = nullptr;
+    m_Has_Matrices = false;
+    glPopClientAttrib();
+    glPopAttrib();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    for (GLenum mode : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+        glMatrixMode(mode);
+        glLoadIdentity();
+    }
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The framebuffer binding and the viewport are this framebuffer's again.
+    return Make_Current();
 }
 
 bool QVCOffscreenContext::Create_Context()
@@ -54,7 +128,8 @@ bool QVCOffscreenContext::Create_Context()
     EGLDisplay display = Surfaceless_Display();
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
         return Fail("no EGL display");
-    m_Display = display;
+    m_Shared = std::make_shared<Egl_Context>();
+    m_Shared->display = display;
     if (!eglBindAPI(EGL_OPENGL_API))
         return Fail("EGL offers no desktop OpenGL");
 
@@ -72,33 +147,79 @@ bool QVCOffscreenContext::Create_Context()
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, context_attribs);
     if (context == EGL_NO_CONTEXT)
         return Fail("cannot create an OpenGL compatibility context");
-    m_Context = context;
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    m_Shared->context = context;
+    if (!m_Shared->Make_Current())
         return Fail("cannot make the OpenGL context current");
     return true;
 }
 
 bool QVCOffscreenContext::Make_Current()
 {
-    if (!m_Context)
-        return false;
-    if (!eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context))
+    if (!m_Shared || !m_Shared->Make_Current())
         return false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    Take_Over();
     return true;
 }
 
 bool QVCOffscreenContext::Resize(int width, int height)
 {
-    if (!m_Context || width <= 0 || height <= 0)
+    if (!m_Shared || width <= 0 || height <= 0)
         return false;
     Delete_Framebuffer();
     m_Width = width;
     m_Height = height;
     if (!Create_Framebuffer())
         return Fail("incomplete framebuffer");
+    Take_Over();
     glViewport(0, 0, width, height);
     return true;
+}
+
+// The state a framebuffer keeps for itself in a shared context comes and goes with it; what
+// it set stays while it draws, as it would in a context of its own.
+void QVCOffscreenContext::Take_Over()
+{
+    QVCOffscreenContext* previous = m_Shared->bound;
+    if (previous == this)
+        return;
+    if (previous)
+        previous->Save_View();
+    Restore_View();
+    m_Shared->bound = this;
+}
+
+namespace {
+constexpr GLenum kMatrixModes[3] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
+constexpr GLenum kMatrixQueries[3] = {GL_PROJECTION_MATRIX, GL_MODELVIEW_MATRIX,
+                                      GL_TEXTURE_MATRIX};
+} // namespace
+
+void QVCOffscreenContext::Save_View()
+{
+    for (int i = 0; i < 3; ++i)
+        glGetDoublev(kMatrixQueries[i], m_Matrices[i]);
+    glGetIntegerv(GL_MATRIX_MODE, &m_Matrix_Mode);
+    glGetIntegerv(GL_VIEWPORT, m_Viewport);
+    m_Has_Matrices = true;
+}
+
+// A framebuffer that never drew starts as a new context does: identity matrices, modelview,
+// the whole framebuffer as viewport.
+void QVCOffscreenContext::Restore_View()
+{
+    if (m_Has_Matrices)
+        glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    else
+        glViewport(0, 0, m_Width, m_Height);
+    for (int i = 0; i < 3; ++i) {
+        glMatrixMode(kMatrixModes[i]);
+        if (m_Has_Matrices)
+            glLoadMatrixd(m_Matrices[i]);
+        else
+            glLoadIdentity();
+    }
+    glMatrixMode(m_Has_Matrices ? static_cast<GLenum>(m_Matrix_Mode) : GL_MODELVIEW);
 }
 
 bool QVCOffscreenContext::Create_Framebuffer()
@@ -133,15 +254,12 @@ void QVCOffscreenContext::Delete_Framebuffer()
 
 void QVCOffscreenContext::Destroy()
 {
-    if (m_Context) {
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context);
+    if (m_Shared && m_Shared->Make_Current()) {
         Delete_Framebuffer();
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(m_Display, m_Context);
+        if (m_Shared->bound == this)
+            m_Shared->bound = nullptr;
     }
-    // The display stays initialised: EGL shares it per process and other contexts may use it.
-    m_Context = nullptr;
-    m_Display = nullptr;
+    m_Shared.reset();
     m_Framebuffer = m_ColorBuffer = m_DepthStencilBuffer = 0;
     m_Width = m_Height = 0;
 }

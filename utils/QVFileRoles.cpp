@@ -211,6 +211,8 @@ std::string Describe(const QVCFileRole& role, long long frame)
 
 } // namespace
 
+std::string Resolved_Path(const std::string& path) { return Resolved(path).string(); }
+
 std::string Check_File_Roles(const std::vector<QVCFileRole>& inputs,
                              const std::vector<QVCFileRole>& outputs)
 {

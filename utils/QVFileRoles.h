@@ -43,6 +43,10 @@ struct QVCFileRole {
 // apart, else one line such as "--mask 'm.obj' would overwrite the model 'm.obj'", naming
 // the frame for a printf pattern. Commands refuse to start in that case, so no file the user
 // gave as input is ever overwritten.
+// The absolute path with "..", "." and symbolic links resolved, as the check compares names;
+// for a caller that compares many files at once by this name.
+std::string Resolved_Path(const std::string& path);
+
 std::string Check_File_Roles(const std::vector<QVCFileRole>& inputs,
                              const std::vector<QVCFileRole>& outputs);
 

@@ -3,7 +3,8 @@
 namespace QVUtils {
 
 namespace {
-unsigned int g_State = 1; // as if seeded with 1, like the C library
+constexpr unsigned int kStartState = 1; // as if seeded with 1, like the C library
+unsigned int g_State = kStartState;
 unsigned int g_ReseedValue = 1024;
 } // namespace
 
@@ -16,6 +17,8 @@ int QV_Rand()
 }
 
 void QV_SRand(unsigned int seed) { g_State = seed; }
+
+void QV_Rand_Restart() { g_State = kStartState; }
 
 unsigned int Reseed_Value() { return g_ReseedValue; }
 void set_Reseed_Value(unsigned int seed) { g_ReseedValue = seed; }

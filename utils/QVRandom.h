@@ -8,6 +8,9 @@ constexpr int QV_RAND_MAX = 32767;
 
 int QV_Rand();
 void QV_SRand(unsigned int seed);
+// Back to the generator's state at process start (as if seeded with 1), for a process that
+// makes several pictures and must make each as a fresh process would.
+void QV_Rand_Restart();
 
 // The seed that fixed-random runs restart from (1024 unless the user chose another).
 unsigned int Reseed_Value();

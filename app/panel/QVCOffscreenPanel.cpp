@@ -6,6 +6,12 @@ namespace QVOGLPanel {
 
 bool QVCOffscreenPanel::Create(int width, int height) { return m_Context.Create(width, height); }
 
+bool QVCOffscreenPanel::Create_Sharing(const QVUtils::QVCOffscreenContext& context, int width,
+                                       int height)
+{
+    return m_Context.Create_Sharing(context, width, height);
+}
+
 bool QVCOffscreenPanel::Resize(int width, int height)
 {
     return m_Context.Make_Current() && m_Context.Resize(width, height);

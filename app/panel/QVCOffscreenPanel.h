@@ -15,7 +15,12 @@ class QVCOffscreenPanel : public QVOGLPanelControl {
 public:
     // Creates the context; false with Error() set when no OpenGL context can be made.
     bool Create(int width, int height);
+    // A framebuffer of its own drawn with a context made before (QVCOffscreenContext::
+    // Create_Sharing), so a process making many pictures makes its contexts once.
+    bool Create_Sharing(const QVUtils::QVCOffscreenContext& context, int width, int height);
     bool Resize(int width, int height);
+    // The context this panel draws with, for another panel to share (Create_Sharing).
+    const QVUtils::QVCOffscreenContext& Context() const { return m_Context; }
 
     bool Make_Current() override;
     void Invalidate() override;

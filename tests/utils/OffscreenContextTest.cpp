@@ -124,3 +124,97 @@ TEST(OffscreenContext, DepthIsZeroBeforeCapture)
     QVCOGLProjector projector;
     EXPECT_EQ(projector.Depth(0, 0), 0.0f);
 }
+
+// What a drawing leaves behind in a kept context is gone after Reset_State: the state reads
+// as in a context made just now.
+TEST(OffscreenContext, ResetStateGivesTheStateOfANewContext)
+{
+    auto state = [] {
+        std::vector<double> s;
+        for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_TEXTURE_2D, GL_STENCIL_TEST})
+            s.push_back(glIsEnabled(cap));
+        GLdouble m[16], clear[4];
+        GLint viewport[4], unpack = 0, mode = 0;
+        for (GLenum which : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX}) {
+            glGetDoublev(which, m);
+            s.insert(s.end(), m, m + 16);
+        }
+        glGetDoublev(GL_COLOR_CLEAR_VALUE, clear);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        s.insert(s.end(), clear, clear + 4);
+        s.insert(s.end(), viewport, viewport + 4);
+        s.push_back(unpack);
+        s.push_back(mode);
+        return s;
+    };
+    QVCOffscreenContext fresh, kept;
+    ASSERT_TRUE(fresh.Create(32, 24)) << fresh.Error();
+    const std::vector<double> expected = state();
+    fresh.Destroy();
+
+    ASSERT_TRUE(kept.Create(32, 24)) << kept.Error();
+    for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_TEXTURE_2D, GL_STENCIL_TEST})
+        glEnable(cap);
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(-2, 2, -1, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(1, 2, 3);
+    glMatrixMode(GL_PROJECTION);
+    glClearColor(0.5f, 0.25f, 1, 1);
+    glViewport(3, 4, 5, 6);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ASSERT_NE(state(), expected);
+
+    ASSERT_TRUE(kept.Reset_State());
+    EXPECT_EQ(state(), expected);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Two framebuffers drawing with one context keep their own pixels, viewports and matrices,
+// as with a context each.
+TEST(OffscreenContext, SharedContextFramebuffersKeepTheirOwnPixels)
+{
+    QVCOffscreenContext owner, a, b;
+    ASSERT_TRUE(owner.Create(1, 1)) << owner.Error();
+    ASSERT_TRUE(a.Create_Sharing(owner, 40, 30)) << a.Error();
+    ASSERT_TRUE(b.Create_Sharing(owner, 8, 8)) << b.Error();
+    EXPECT_FALSE(a.Create_Sharing(a, 4, 4));
+
+    auto clear = [](QVCOffscreenContext& gl, float red) {
+        ASSERT_TRUE(gl.Make_Current());
+        glClearColor(red, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    };
+    auto red_and_viewport = [](QVCOffscreenContext& gl) {
+        EXPECT_TRUE(gl.Make_Current());
+        unsigned char pixel[4] = {};
+        glReadPixels(gl.Width() - 1, gl.Height() - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        return std::vector<int>{pixel[0], viewport[2], viewport[3]};
+    };
+    clear(a, 1.0f);
+    glViewport(1, 2, 3, 4);
+    glTranslated(5, 0, 0);
+    clear(b, 0.0f);
+    auto shift_x = [](QVCOffscreenContext& gl) {
+        EXPECT_TRUE(gl.Make_Current());
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        return m[12];
+    };
+    EXPECT_EQ(shift_x(b), 0.0); // a new framebuffer starts with identity matrices
+    EXPECT_EQ(shift_x(a), 5.0);
+    EXPECT_EQ(red_and_viewport(a), (std::vector<int>{255, 3, 4}));
+    EXPECT_EQ(red_and_viewport(b), (std::vector<int>{0, 8, 8}));
+    ASSERT_TRUE(a.Make_Current());
+    glViewport(0, 0, 40, 30);
+
+    // The context outlives the framebuffer that made it.
+    owner.Destroy();
+    clear(a, 0.0f);
+    EXPECT_EQ(red_and_viewport(a), (std::vector<int>{0, 40, 30}));
+}
