@@ -181,7 +181,11 @@ Result QVCImageJob::Run(const Options& o)
     return job.Make(o);
 }
 
-QVCImageJob::QVCImageJob() : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic) {}
+QVCImageJob::QVCImageJob()
+    : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
+      m_Frame_Model(QVUtils::g_Frame_Model)
+{
+}
 
 // The context is made once; later pictures get it back in the state it was made in.
 bool QVCImageJob::Prepare_Context(std::string& error)
@@ -198,6 +202,7 @@ void QVCImageJob::Restore_Process_State() const
 {
     QVUtils::g_Fix_Rand = m_Fix_Rand;
     QVUtils::g_Classic = m_Classic;
+    QVUtils::g_Frame_Model = m_Frame_Model;
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();

@@ -74,6 +74,7 @@ private:
     QVUtils::QVCOffscreenContext m_Context;
     bool m_Fix_Rand;
     bool m_Classic;
+    bool m_Frame_Model;
 };
 
 } // namespace ZarvicImage
