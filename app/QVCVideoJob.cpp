@@ -325,6 +325,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     if (!light.Create_Sharing(panel.Context(), 38, 38))
         return Fail(FAILED, "cannot create an OpenGL context: " + light.Error());
     panel.Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    // Every frame, mask and scene picture the job writes is drawn and read by itself.
+    panel.Unread_Repaints() = light.Unread_Repaints() = true;
 
     QVUtils::set_Reseed_Value(o.Seed);
     QVCHeadlessToolkit toolkit;

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 zarvic=${1:-$root/build}/cli/zarvic
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for model in bunny cow elephant; do
+for model in bunny cow elephant man; do
   "$zarvic" image "$root/data/models/$model.obj" -o "$tmp/before.png" --difficulty medium \
     --set AppParam.Classic=true
   "$zarvic" image "$root/data/models/$model.obj" -o "$tmp/after.png" --difficulty medium
