@@ -108,7 +108,9 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     // the object keeps apart; a copy whose own small move and turn would make it touch ink
     // already there stays where the object has it, so the perturbation never joins blobs.
     for (QVCDecalGrid* copy : tile->DecalGrids()) {
-        if (field.Touches(*tile, *copy, param)) {
+        const bool perturbed = copy->XForm().Translation().x != 0.0 ||
+                               copy->XForm().Translation().y != 0.0 || copy->XForm().Angle() != 0.0;
+        if (perturbed && field.Touches(*tile, *copy, param)) {
             copy->XForm().Translation() = Pnt2d(0.0, 0.0);
             copy->XForm().Angle() = 0.0;
         }
