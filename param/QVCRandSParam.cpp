@@ -18,6 +18,7 @@ const QVCClassInfo& QVCRandSParam::Static_Class_Info()
             .Property("Depth_Ratio", &T::Depth_Ratio, &T::set_Depth_Ratio)
             .Property("Ring_Size", &T::Ring_Size, &T::set_Ring_Size)
             .Property("Ride_Surface", &T::Ride_Surface, &T::set_Ride_Surface)
+            .Property("Spacing_Radii", &T::Spacing_Radii, &T::set_Spacing_Radii).At_Least(0.0)
             .Build();
     return info;
 }

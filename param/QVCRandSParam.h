@@ -32,6 +32,12 @@ public:
     // decal takes a random walk of 1 .. Ring_Size rings and a new radius each frame.
     bool Ride_Surface() const { return m_RideSurface; }
     void set_Ride_Surface(bool value) { m_RideSurface = value; }
+    // Decals are kept at least this many decal radii apart (besides Radius_Ratio average
+    // edges), so their ink covers a share of the surface whatever the splat size; 0 keeps
+    // only the edge-length distance, under which splats five edges wide overlap into an
+    // almost black object. The classic pipeline ignores it.
+    double Spacing_Radii() const { return m_SpacingRadii; }
+    void set_Spacing_Radii(double value) { m_SpacingRadii = value; }
 
 private:
     void Update_Cur_Ratio();
@@ -43,6 +49,7 @@ private:
     double m_DepthRatio = 0.01;
     int m_RingSize = 3;
     bool m_RideSurface = true;
+    double m_SpacingRadii = 1.3;
 };
 
 } // namespace ZarvicImage

@@ -92,7 +92,8 @@ void QVCMotionSampler::Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask,
     const int count = static_cast<int>(mesh.n_vertices());
     const std::vector<int> candidates = QVCRandomSampler::Draw_Candidates(
         count, QVCRandomSampler::Candidate_Count(count, param.Cur_Ratio()));
-    const double min_distance = Uncovered_Ratio * param.Radius_Ratio() * mesh.Avg_Edge();
+    const double min_distance =
+        Uncovered_Ratio * QVCRandomSampler::Spacing(mesh, param, decal_param);
     const double base = decal_param.Radius_Ratio() * mesh.Avg_Edge();
     const double tolerance = QVCDecalPlacement::Depth_Tolerance(mesh, param.Depth_Ratio());
 

@@ -5,6 +5,7 @@
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
 #include "sampling/QVCDecalPlacement.h"
+#include "utils/QVClassic.h"
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
@@ -27,7 +28,7 @@ bool QVCRandomSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
     const QVCRandSParam& param = sample_param->Random();
     const int count = static_cast<int>(mesh->n_vertices());
     const int n = Candidate_Count(count, param.Cur_Ratio());
-    const double min_distance = param.Radius_Ratio() * mesh->Avg_Edge();
+    const double min_distance = Spacing(*mesh, param, *decal_param);
     const std::vector<int> kept = Thin(*mesh, Draw_Candidates(count, n), min_distance);
 
     const double base = decal_param->Radius_Ratio() * mesh->Avg_Edge();
@@ -41,6 +42,15 @@ bool QVCRandomSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
     }
     decal_param->set_Number(static_cast<int>(decals->Decals().size()));
     return true;
+}
+
+double QVCRandomSampler::Spacing(QVCAppMesh& mesh, const QVCRandSParam& param,
+                                 const QVCDecalParam& decal_param)
+{
+    const double edges = param.Radius_Ratio() * mesh.Avg_Edge();
+    if (QVUtils::g_Classic)
+        return edges;
+    return std::max(edges, param.Spacing_Radii() * decal_param.Radius_Ratio() * mesh.Avg_Edge());
 }
 
 int QVCRandomSampler::Candidate_Count(int count, double ratio)

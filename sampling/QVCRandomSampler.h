@@ -17,6 +17,10 @@ public:
 
     // How many of count vertices a ratio asks for: every vertex above 1, none below 0.
     static int Candidate_Count(int count, double ratio);
+    // The least distance between decal centres: Radius_Ratio average edges, and unless the
+    // classic pipeline runs, Spacing_Radii decal radii.
+    static double Spacing(QVCAppMesh& mesh, const QVCRandSParam& param,
+                          const QVCDecalParam& decal_param);
     // A uniform draw from 0 .. bound - 1 (bound >= 1) built from the 15-bit generator.
     static int Uniform_Index(int bound);
     // The first n entries of a uniform random permutation of 0 .. count - 1.

@@ -7,6 +7,7 @@ class QVCSampleMask;
 class QVCDecalCntr;
 class QVCSampleParam;
 class QVCDecalParam;
+class QVCRandSParam;
 
 // Stage interface: places decals on the visible surface.
 class QVCSampler {

@@ -156,7 +156,7 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
         SCOPED_TRACE(c.args);
         const int files = Files_In(dir);
         const Zarvic_Result r =
-            Run_Zarvic("video " + at("long.zv") + " --size 64x48 --quiet " + c.args);
+            Run_Zarvic("video " + at("long.zv") + " --size 160x120 --quiet " + c.args);
         if (c.reason.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
             continue;

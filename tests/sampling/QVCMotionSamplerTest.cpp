@@ -56,6 +56,7 @@ struct MotionSampler : Scene {
         mask = Make_Mask(*mesh);
         sample.Random().set_Vertex_Ratio(1.0); // a decal on every vertex
         sample.Random().set_Radius_Ratio(0.0);
+        sample.Random().set_Spacing_Radii(0.0);
         ASSERT_TRUE(QVCRandomSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals,
                                                             &sample, &decal));
         ASSERT_EQ(decals.Decals().size(), mesh->n_vertices());

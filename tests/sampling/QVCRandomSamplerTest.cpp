@@ -7,6 +7,7 @@
 #include "SamplerScene.h"
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -32,6 +33,7 @@ TEST_F(RandomSampler, CentresKeepTheirDistanceAndRepeat)
     Look_At_Front(*mesh);
     auto mask = Make_Mask(*mesh);
     QVCSampleParam sample;
+    sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
     QVCDecalParam decal;
     QVCDecalCntr decals;
     ASSERT_TRUE(Run_Random(*mesh, *mask, decals, sample, decal));
@@ -67,6 +69,32 @@ TEST_F(RandomSampler, CentresKeepTheirDistanceAndRepeat)
     }
 }
 
+TEST_F(RandomSampler, SpacingInDecalRadiiKeepsCentresApartWhateverTheEdgeLength)
+{
+    auto mesh = SamplerTest::Load_Mesh(Model_Path("bunny.obj"));
+    ASSERT_TRUE(mesh);
+    Look_At_Front(*mesh);
+    auto mask = Make_Mask(*mesh);
+    std::size_t fewer_than = mesh->n_vertices() + 1;
+    for (double radii : {0.0, 1.3, 2.0}) {
+        SCOPED_TRACE(radii);
+        QVCSampleParam sample;
+        sample.Random().set_Spacing_Radii(radii);
+        QVCDecalParam decal;
+        QVCDecalCntr decals;
+        ASSERT_TRUE(Run_Random(*mesh, *mask, decals, sample, decal));
+        const double least = std::max(sample.Random().Radius_Ratio(),
+                                      radii * decal.Radius_Ratio()) * mesh->Avg_Edge();
+        const std::vector<QVCDecal*>& list = decals.Decals();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                ASSERT_GE((list[i]->Point3D() - list[j]->Point3D()).norm(), least);
+        EXPECT_LT(list.size(), fewer_than);
+        EXPECT_GT(list.size(), 5u);
+        fewer_than = list.size();
+    }
+}
+
 // A small plane in front of a large one, seen from above: back vertices under the small
 // plane are hidden, the rest of both planes is seen, and vertices outside the view are not.
 TEST_F(RandomSampler, HiddenAndOutOfViewVerticesAreInvisible)
@@ -80,6 +108,7 @@ TEST_F(RandomSampler, HiddenAndOutOfViewVerticesAreInvisible)
     Look_Down_Z(0.9);
     auto mask = Make_Mask(*mesh);
     QVCSampleParam sample;
+    sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
     sample.Random().set_Vertex_Ratio(1.0); // every vertex a candidate
     sample.Random().set_Radius_Ratio(0.0); // and none thinned out
     QVCDecalParam decal;
@@ -118,6 +147,8 @@ TEST_F(RandomSampler, CandidateShareFollowsCurRatio)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "Cur_Ratio " << c.density * c.vertex_ratio * 0.01);
         QVCSampleParam sample;
+        sample.Random().set_Spacing_Radii(0.0);
+    sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
         sample.Random().set_Density(c.density);
         sample.Random().set_Vertex_Ratio(c.vertex_ratio);
         sample.Random().set_Radius_Ratio(0.0);
@@ -179,6 +210,7 @@ TEST(RandomSamplerParts, CandidatesAreAUniformDrawWithoutRepeats)
 TEST(RandomSamplerParts, BadInputsAreRefused)
 {
     QVCSampleParam sample;
+    sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
     QVCDecalParam decal;
     QVCDecalCntr decals;
     testing::internal::CaptureStderr();
