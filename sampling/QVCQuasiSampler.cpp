@@ -221,8 +221,11 @@ bool QVCQuasiSampler::Window_Point(Run& run, double x, double y, Window_Sample& 
     return run.mask.Intersect(at.X, at.Y);
 }
 
-int QVCQuasiSampler::Surface_Point(Run& run, const Window_Sample& at, float& depth, double q[3])
+int QVCQuasiSampler::Surface_Point(Run& run, double x, double y, Window_Sample& at,
+                                   float& depth, double q[3])
 {
+    if (!Window_Point(run, x, y, at))
+        return -1;
     depth = Window_Depth(run, at.X, at.Y);
     QVUtils::QVCOGLProjector::InstancePtr()->UnProject(at.X, at.Y, depth, q);
     std::vector<int> nearest{-1};
@@ -234,16 +237,13 @@ int QVCQuasiSampler::Surface_Point(Run& run, const Window_Sample& at, float& dep
 void QVCQuasiSampler::Place_Decal(Run& run, double x, double y)
 {
     Window_Sample at;
-    if (!Window_Point(run, x, y, at))
+    float depth = 0.0f;
+    double q[3];
+    const int v = Surface_Point(run, x, y, at, depth, q);
+    if (v < 0)
         return;
     const unsigned int row = at.row, column = at.column;
     const double X = at.X, Y = at.Y;
-
-    float depth = 0.0f;
-    double q[3];
-    const int v = Surface_Point(run, at, depth, q);
-    if (v < 0)
-        return;
     unsigned char& flag = run.mesh.Vertex_Flags()[v];
     if (flag != 0)
         return;

@@ -74,9 +74,11 @@ private:
     };
     // Fills `at` for the point (x, y) of the tile sampler; true when it lies on the object.
     static bool Window_Point(Run& run, double x, double y, Window_Sample& at);
-    // The surface under the sample: its window depth, the point q it unprojects to and the
-    // vertex nearest to q (-1 when the search finds none).
-    static int Surface_Point(Run& run, const Window_Sample& at, float& depth, double q[3]);
+    // The sampler point (x, y) in the window (`at`) and the surface under it: its window
+    // depth, the point q it unprojects to and the vertex nearest to q; -1 when the point lies
+    // off the object or the search finds no vertex.
+    static int Surface_Point(Run& run, double x, double y, Window_Sample& at, float& depth,
+                             double q[3]);
     // The mesh in its vertex greys (when draw), red channel over the rectangle.
     static cv::Mat Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw);
     static void Place_Decal(Run& run, double x, double y);

@@ -157,19 +157,18 @@ std::vector<unsigned int> QVCQuasiSampler::View_Importance_List(const cv::Mat& c
 void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
 {
     Window_Sample at;
-    if (!Window_Point(run, x, y, at))
+    float depth = 0.0f;
+    double q[3], q1[3];
+    const int v = Surface_Point(run, x, y, at, depth, q);
+    if (v < 0)
         return;
     const unsigned int row = at.row, column = at.column;
     const double X = at.X, Y = at.Y;
-
-    float depth = 0.0f;
-    double q[3], q1[3];
-    const int v = Surface_Point(run, at, depth, q);
     QVUtils::QVCOGLProjector::InstancePtr()->UnProject(X + 1.0, Y, depth, q1);
     const double world_per_pixel =
         std::sqrt((q1[0] - q[0]) * (q1[0] - q[0]) + (q1[1] - q[1]) * (q1[1] - q[1]) +
                   (q1[2] - q[2]) * (q1[2] - q[2]));
-    if (v < 0 || !(world_per_pixel > 0.0))
+    if (!(world_per_pixel > 0.0))
         return;
 
     // Brighter surface, smaller splats: the factor runs from Size_Floor at the floor

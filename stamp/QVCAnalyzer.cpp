@@ -155,10 +155,10 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
     const bool jitter = param->Multi_Resolution().Perturb().Enabled();
     const double move = param->Multi_Resolution().Perturb().Move_Factor();
 
-    int size = static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio());
     // A small object still lends windows of the smallest size that carries a pattern.
-    if (size <= 10 && !QVUtils::g_Classic)
-        size = 11;
+    const int least = QVUtils::g_Classic ? 0 : 11;
+    const int size =
+        std::max(least, static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio()));
     if (size <= 10) {
         Throw_Debug_Msg("QVCAnalyzer", "Sample", "Window size is too small");
         return false;

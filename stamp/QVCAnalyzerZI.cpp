@@ -66,12 +66,7 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     }
     const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
-    if (!QVUtils::g_Classic) {
-        const double ink = Inside_Ink(*grids, *mask, Median_Diameter(*grids2),
-                                      windows.size() > first ? windows[first] : nullptr);
-        for (std::size_t i = first; i < windows.size(); ++i)
-            windows[i]->Object_Ink() = ink;
-    }
+    Set_Object_Ink(*grids, *grids2, *mask, windows, first);
     return true;
 }
 

@@ -70,6 +70,12 @@ public:
     // cover count: the ink of what the stamper copies.
     static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
                              const QVCWndGCntr* within = nullptr);
+    // Gives the window layers from `first` on the ink the background is brought to: the ink
+    // of `grids` inside the object, a median splat of `splats` in from the outline, where the
+    // first of those layers' windows lie. Nothing under the classic pipeline.
+    static void Set_Object_Ink(const QVCDecalGCntr& grids, const QVCDecalGCntr& splats,
+                               QVCSampleMask& mask, std::vector<QVCWndGCntr*>& windows,
+                               std::size_t first);
     // Share of the contour in gaps: Gaps.Base_Share + Gaps.Share_Per_Degree x
     // Breaker.Lnth_Ratio, within [0, 0.9].
     static double Gap_Share(const QVCDecalGParam& param);

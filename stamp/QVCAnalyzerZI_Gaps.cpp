@@ -8,6 +8,7 @@
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCWndGCntr.h"
+#include "utils/QVClassic.h"
 #include "utils/QVRandom.h"
 
 #include <opencv2/imgproc.hpp>
@@ -89,6 +90,17 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
     }
     const int area = cv::countNonZero(eroded);
     return area > 0 ? static_cast<double>(cv::countNonZero(ink & eroded)) / area : -1.0;
+}
+
+void QVCAnalyzerZI::Set_Object_Ink(const QVCDecalGCntr& grids, const QVCDecalGCntr& splats,
+                                   QVCSampleMask& mask, std::vector<QVCWndGCntr*>& windows,
+                                   std::size_t first)
+{
+    if (QVUtils::g_Classic || windows.size() <= first)
+        return;
+    const double ink = Inside_Ink(grids, mask, Median_Diameter(splats), windows[first]);
+    for (std::size_t i = first; i < windows.size(); ++i)
+        windows[i]->Object_Ink() = ink;
 }
 
 double QVCAnalyzerZI::Gap_Share(const QVCDecalGParam& param)

@@ -4,8 +4,6 @@
 #include "param/QVCDecalGParam.h"
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCAnalyzerZI.h"
-#include "stamp/QVCWndGCntr.h"
-#include "utils/QVClassic.h"
 #include "utils/Throw_Debug_Msg.h"
 
 namespace ZarvicImage {
@@ -28,13 +26,8 @@ bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     }
     const std::size_t first = windows.size();
     Sample_Layers(grids, windows, mask, param, "QVCAnalyzerZV");
-    if (!QVUtils::g_Classic && windows.size() > first) {
-        // The tiling is brought to the ink of the object where its copied windows lie, as for
-        // a still picture, so a frame's background is not darker or lighter than its object.
-        windows[first]->Object_Ink() =
-            QVCAnalyzerZI::Inside_Ink(*grids, *mask, QVCAnalyzerZI::Median_Diameter(*grids),
-                                      windows[first]);
-    }
+    // A frame's background is brought to its object's ink, as a still picture's is.
+    QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first);
     return true;
 }
 
