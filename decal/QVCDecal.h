@@ -28,6 +28,9 @@ public:
     }
     bool is_Patch_Ready() const { return !m_VertexArray.empty() && !m_FaceArray.empty(); }
     bool is_Texture_Ready() const { return !m_TexCoordArray.empty() && m_TextureID != 0; }
+    // Draws the patch's triangles with its texture coordinates from client arrays, with the
+    // texture, matrices and states the caller has set.
+    void Draw_Patch() const;
 
     OpenMesh::Vec3d& Point2D() { return m_Point2D; }
     OpenMesh::Vec3d& Point3D() { return m_Point3D; }

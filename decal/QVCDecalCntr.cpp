@@ -73,12 +73,7 @@ void QVCDecalCntr::Render_Patches()
         if (!d->Visible() || !d->is_Patch_Ready() || !d->is_Texture_Ready())
             continue;
         glBindTexture(GL_TEXTURE_2D, d->TextureID());
-        glVertexPointer(3, GL_DOUBLE, 0, d->VertexArray().data());
-        glTexCoordPointer(2, GL_DOUBLE, 0, d->TexCoordArray().data());
-        glPushMatrix();
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d->FaceArray().size()), GL_UNSIGNED_INT,
-                       d->FaceArray().data());
-        glPopMatrix();
+        d->Draw_Patch();
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

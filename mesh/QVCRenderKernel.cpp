@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace QVMesh {
 
@@ -36,6 +37,20 @@ Array_Plan Plan(const QVCMesh& mesh, const QVCRenderInfo* info)
     return plan;
 }
 
+// Mesa turns double arrays into floats on every draw, slowly; the same floats made here once
+// per draw cost a fraction of that. The arrays must outlive the draw calls of one Render.
+template <typename Vec>
+const float* As_Floats(const Vec* values, std::size_t n, std::vector<float>& floats)
+{
+    floats.resize(3 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            floats[3 * i + k] = static_cast<float>(values[i][k]);
+    return floats.data();
+}
+
+thread_local std::vector<float> g_Points, g_Normals;
+
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
 
 } // namespace
@@ -54,18 +69,24 @@ void QVCRenderKernel::Begin(QVCMesh& mesh, QVCMeshKernel*, QVCRenderInfo* info)
         glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
 
-    glVertexPointer(3, GL_DOUBLE, 0,
-                    plan.buffer ? Offset(0) : mesh.property(mesh.get_VPoint_Prop()).data());
+    if (plan.buffer)
+        glVertexPointer(3, GL_DOUBLE, 0, Offset(0));
+    else
+        glVertexPointer(3, GL_FLOAT, 0,
+                        As_Floats(mesh.property(mesh.get_VPoint_Prop()).data(), mesh.n_vertices(),
+                                  g_Points));
     if (plan.colors)
         glColorPointer(3, GL_UNSIGNED_BYTE, 0,
                        plan.buffer ? Offset(mesh.VBO_Colors_Offset())
                                    : mesh.property(mesh.get_VColor_Prop()).data());
     else
         glColor4ubv(info->get_Internal_Color());
-    if (plan.normals)
-        glNormalPointer(GL_DOUBLE, 0,
-                        plan.buffer ? Offset(mesh.VBO_Normals_Offset())
-                                    : mesh.property(mesh.get_VNormal_Prop()).data());
+    if (plan.normals && plan.buffer)
+        glNormalPointer(GL_DOUBLE, 0, Offset(mesh.VBO_Normals_Offset()));
+    else if (plan.normals)
+        glNormalPointer(GL_FLOAT, 0,
+                        As_Floats(mesh.property(mesh.get_VNormal_Prop()).data(), mesh.n_vertices(),
+                                  g_Normals));
     if (!info->get_Light_Mode())
         glDisable(GL_LIGHTING);
 }

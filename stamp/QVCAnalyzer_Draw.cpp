@@ -79,10 +79,7 @@ void QVCAnalyzer::End_Decal_Drawing()
 void QVCAnalyzer::Draw_Patch(QVCDecal& decal)
 {
     glBindTexture(GL_TEXTURE_2D, decal.TextureID());
-    glVertexPointer(3, GL_DOUBLE, 0, decal.VertexArray().data());
-    glTexCoordPointer(2, GL_DOUBLE, 0, decal.TexCoordArray().data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(decal.FaceArray().size()), GL_UNSIGNED_INT,
-                   decal.FaceArray().data());
+    decal.Draw_Patch();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
