@@ -103,6 +103,9 @@ public:
     void OGLPanel_Paint();
     void Render_AppItem(QVCAppItem* app_item);
     void Render_Zarvic(QVCAppItem* app_item);
+    // What a repaint nobody reads leaves behind, without drawing: the zarvic display settings,
+    // or the meshes' shading and importance.
+    void Prepare_Unread(QVCAppItem* app_item, QVEnumZarvicMode mode);
     void Render_Scene(QVCAppItem* app_item);
     // The object in one grey, Lambert-lit per pixel by the shading light (see QVCShadedRender).
     void Render_Shaded(QVCAppItem* app_item);

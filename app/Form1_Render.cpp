@@ -40,7 +40,7 @@ void Render_Layers(std::vector<Cntr*>& layers, Prop& prop)
 }
 
 // Shading and importance follow the current light before the mesh is drawn.
-void Prepare_And_Render_Mesh(QVCMeshItem& item)
+void Prepare_Mesh(QVCMeshItem& item)
 {
     QVCAppMesh* mesh = item.Mesh();
     QVCImptSParam& importance = item.MeshParam().Sample().Importance();
@@ -52,7 +52,12 @@ void Prepare_And_Render_Mesh(QVCMeshItem& item)
         mesh->Request_Importance(&shade);
         item.Update_VtxColor();
     }
-    mesh->Render();
+}
+
+void Prepare_And_Render_Mesh(QVCMeshItem& item)
+{
+    Prepare_Mesh(item);
+    item.Mesh()->Render();
 }
 
 // A unit sphere as the main view sees it, shaded as the shaded drawing shades the model: the
@@ -165,11 +170,22 @@ void Form1::OGLPanel_Paint()
         mode = QVEnumZarvicMode::Scene;
     else if (mode == QVEnumZarvicMode::Zarvic && m_ShowKeptPicture)
         return Draw_Kept_Picture();
-    // Nobody reads this repaint's pixels: the settings are left as drawing leaves them, and the
-    // picture is drawn only where it is read.
-    if (mode == QVEnumZarvicMode::Zarvic && m_OGLPanel && !m_OGLPanel->Repaints_Read())
-        return Set_Zarvic_Display(*app_item);
+    // Nobody reads this repaint's pixels: the settings and the mesh's shading are left as
+    // drawing leaves them, and pictures are drawn only where they are read.
+    if (m_OGLPanel && !m_OGLPanel->Repaints_Read())
+        return Prepare_Unread(app_item, mode);
     Render_In_Mode(app_item, mode);
+}
+
+void Form1::Prepare_Unread(QVCAppItem* app_item, QVEnumZarvicMode mode)
+{
+    if (mode == QVEnumZarvicMode::Zarvic)
+        return Set_Zarvic_Display(*app_item);
+    if (mode == QVEnumZarvicMode::Shaded)
+        return;
+    for (QVCMeshItem* item : app_item->Subjects())
+        if (item->Mesh())
+            Prepare_Mesh(*item);
 }
 
 void Form1::Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode)
@@ -289,11 +305,13 @@ void Form1::OGLLightTrack_Paint()
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     QVUtils::QVCLight* light =
         app_item->CurMeshItem()->MeshParam().Sample().Importance().Shading().Light();
+    // An unread panel only places the light: nobody sees its sphere.
     if (light) {
         light->Update(modelview);
-        if (m_OGLPanel)
+        const bool seen = m_OGLLightTrack->Repaints_Read();
+        if (seen && m_OGLPanel)
             Draw_Lit_Sphere(m_OGLPanel->Camera().Modelview_Matrix(), light->Light_Vec());
-        else
+        else if (seen)
             light->Render();
     }
     if (m_OGLPanel) {
