@@ -2,12 +2,12 @@
 #include "app/Form1.h"
 
 #include "app/QVCVectorizer.h"
+#include "image/QVCRasterFile.h"
 #include "utils/QVAtomicFile.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <GL/glew.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <cctype>
 #include <cstdio>
@@ -43,17 +43,12 @@ std::string Backend_For(const fs::path& path)
 bool Write_Encoded(const std::string& path, const cv::Mat& image, const std::string& format,
                    std::string& error)
 {
-    std::vector<unsigned char> bytes;
-    try {
-        if (!cv::imencode(format, image, bytes)) {
-            error = "cannot encode " + path;
-            return false;
-        }
-    } catch (const cv::Exception& e) {
-        error = e.what();
+    std::string bytes;
+    if (!QVCRasterFile::Encode(image, format, bytes, error)) {
+        error = path + ": " + error;
         return false;
     }
-    return QVUtils::Write_File_Atomically(path, std::string(bytes.begin(), bytes.end()), &error);
+    return QVUtils::Write_File_Atomically(path, bytes, &error);
 }
 
 // Draws with the captured camera in its viewport and puts the matrices back afterwards.

@@ -1,8 +1,9 @@
 #include "app/XBTexture.h"
 
+#include "image/QVCRasterFile.h"
+
 #include <GL/glew.h>
 #include <GL/glu.h>
-#include <opencv2/imgcodecs.hpp>
 
 #include <iostream>
 #include <vector>
@@ -12,11 +13,8 @@ namespace XBImage {
 XBTexture::XBTexture(const std::string& path, Message_Box message_box)
     : m_MessageBox(std::move(message_box))
 {
-    try {
-        m_Bitmap = cv::imread(path, cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception&) {
-        m_Bitmap.release();
-    }
+    std::string error;
+    m_Bitmap = ZarvicImage::QVCRasterFile::Read_Png(path, error);
     if (m_Bitmap.empty())
         Show("There was an error in " + path + ". \nCheck the path to the image file. (or Image Format)",
              "");

@@ -2,6 +2,8 @@
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(GLEW REQUIRED)
 find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
+# Pictures are written and read through libpng (image/QVCRasterFile.cpp), not OpenCV's codecs.
+find_package(PNG REQUIRED)
 find_package(Boost REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
@@ -28,9 +30,13 @@ find_library(GLU_LIBRARY NAMES GLU REQUIRED)
 add_library(zarvic_gl INTERFACE)
 target_link_libraries(zarvic_gl INTERFACE GLEW::GLEW OpenGL::GL ${GLU_LIBRARY})
 
+# The product links OpenCV's core and imgproc only: the codec library would load image, video
+# and GUI libraries the programs never use. Tests and tools may read pictures with it.
 add_library(zarvic_opencv INTERFACE)
 target_include_directories(zarvic_opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
-target_link_libraries(zarvic_opencv INTERFACE ${OpenCV_LIBS})
+target_link_libraries(zarvic_opencv INTERFACE opencv_core opencv_imgproc)
+add_library(zarvic_opencv_codecs INTERFACE)
+target_link_libraries(zarvic_opencv_codecs INTERFACE zarvic_opencv opencv_imgcodecs)
 
 if(ZARVIC_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -25,7 +25,8 @@ function(zarvic_test_suite folder)
   endif()
   set(target test_${folder})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} zarvic_opencv_codecs GTest::gtest
+                        GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     ZARVIC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZARVIC_BINARY_DIR="${CMAKE_BINARY_DIR}")
