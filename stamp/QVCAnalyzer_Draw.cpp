@@ -144,12 +144,11 @@ std::vector<cv::Mat> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& dec
             drawn.push_back(i);
         }
     glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
     for (const std::vector<std::size_t>& group : Group_Apart(boxes, drawn)) {
-        glDisable(GL_SCISSOR_TEST);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
         for (std::size_t i : group) {
             glScissor(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             Draw_Patch(*decals[i]);
         }
         for (std::size_t i : group)
