@@ -67,7 +67,12 @@ double Centring_Aim(const std::vector<double>& a, const std::vector<double>& z, 
             most = std::max(most, u);
             least = std::min(least, u);
         }
+        // The midpoint of neighbouring doubles is one of them: after this step every step
+        // repeats it, so the answer is final.
+        const bool last = c == lo || c == hi;
         (most + least > 0.0 ? lo : hi) = c;
+        if (last)
+            break;
     }
     return 0.5 * (lo + hi);
 }
