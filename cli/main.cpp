@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 namespace ZarvicCli {
@@ -27,6 +28,12 @@ void Print_Help(std::ostream& out)
         out << "  " << c.synopsis << "\n";
     out << "\nExit status: 0 done, 1 the work or an output failed, 2 bad usage or input.\n";
 }
+// Mesa's software renderer hands every draw to raster threads by default. Our pictures are
+// many small draws, each followed by a read-back, so the hand-offs cost more than the threads
+// give, even for large pictures (docs/PERFORMANCE.md). Rasterize on the calling thread unless
+// the user chose otherwise; the pixels are the same either way.
+void Prefer_Single_Raster_Thread() { ::setenv("LP_NUM_THREADS", "0", 0); }
+
 } // namespace
 
 const std::vector<Command>& Commands() { return Registry(); }
@@ -56,6 +63,7 @@ int Usage_Error(const std::string& message)
 int main(int argc, char** argv)
 {
     using namespace ZarvicCli;
+    Prefer_Single_Raster_Thread();
     if (argc < 2)
         return Usage_Error("missing command (try 'zarvic --help')");
     const std::string first = argv[1];
