@@ -181,6 +181,11 @@ Result QVCImageJob::Run(const Options& o)
     return job.Make(o);
 }
 
+void QVCImageJob::Keep_Last_Model(bool keep)
+{
+    QVUtils::QVCSingleton<QVMesh::QVCIOManager>::InstancePtr()->Keep_Last_Read(keep);
+}
+
 QVCImageJob::QVCImageJob()
     : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
       m_Frame_Model(QVUtils::g_Frame_Model)

@@ -66,6 +66,10 @@ public:
     QVCImageJob();
     // One picture with this job's context, made on the first call.
     Result Make(const Options& options);
+    // For a job making many pictures: the last model read is kept in memory, and a later
+    // picture of the same unchanged file copies it instead of reading it again
+    // (QVCIOManager::Keep_Last_Read). Off by default: it holds a second copy of the mesh.
+    static void Keep_Last_Model(bool keep);
 
 private:
     bool Prepare_Context(std::string& error);

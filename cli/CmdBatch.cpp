@@ -166,6 +166,8 @@ int Run_Batch(const Args& args)
     // Fix_Rand writes the process-wide switch, and each picture starts from the switches
     // as they are now.
     QVCImageJob job;
+    // Rows of one model read it once per worker.
+    QVCImageJob::Keep_Last_Model(true);
     Batch_Options b;
     const int parsed = Parse_Command_Line(args, b);
     if (parsed >= 0)

@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <iostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace QVMesh {
 
@@ -25,12 +28,105 @@ std::string Lower(std::string text)
     return text;
 }
 
+// Names of every property slot, in order: meshes with the same layout can be copied onto
+// each other with their property handles still meaning the same.
+std::string Property_Layout(const QVCMeshBase& mesh)
+{
+    std::string layout;
+    auto add = [&layout](auto begin, auto end) {
+        for (auto p = begin; p != end; ++p)
+            layout += (*p ? (*p)->name() : std::string("-")) + '\n';
+        layout += '|';
+    };
+    add(mesh.vprops_begin(), mesh.vprops_end());
+    add(mesh.hprops_begin(), mesh.hprops_end());
+    add(mesh.eprops_begin(), mesh.eprops_end());
+    add(mesh.fprops_begin(), mesh.fprops_end());
+    add(mesh.mprops_begin(), mesh.mprops_end());
+    return layout;
+}
+
+// What tells one version of a file from another: where it is, its size and times, and a hash
+// of its bytes (file times only change once per clock tick, so a quick rewrite of the same
+// size could keep them). Empty for a file that cannot be kept: one that is not there, or a
+// glTF model whose buffers and images may live in other files.
+std::string File_Identity(const std::string& file_name)
+{
+    const std::string ext = Lower(file_name.substr(file_name.find_last_of('.') + 1));
+    struct stat st{};
+    if (ext == "gltf" || ext == "glb" || ::stat(file_name.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return {};
+    std::ifstream in(file_name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return {};
+    std::ostringstream id;
+    id << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.'
+       << st.st_mtim.tv_nsec << ':' << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':'
+       << bytes.size() << ':' << std::hash<std::string>()(bytes);
+    return id.str();
+}
+
 } // namespace
+
+struct QVCIOManager::Kept_Read {
+    std::string File, Identity, Layout;
+    int Flags_In = 0, Flags_Out = 0;
+    QVCMeshBase Mesh;
+};
+
+void QVCIOManager::Keep_Last_Read(bool keep)
+{
+    m_Keep = keep;
+    if (!keep)
+        mp_Kept.reset();
+}
+
+bool QVCIOManager::Copy_Kept(QVCMesh& mesh, const std::string& file_name,
+                             QVCIOOption& option) const
+{
+    if (!mp_Kept || mp_Kept->File != file_name || mp_Kept->Flags_In != option.Flags())
+        return false;
+    const std::string identity = File_Identity(file_name);
+    if (identity.empty() || identity != mp_Kept->Identity ||
+        Property_Layout(mesh) != mp_Kept->Layout)
+        return false;
+    static_cast<QVCMeshBase&>(mesh) = mp_Kept->Mesh;
+    option.Flags() = mp_Kept->Flags_Out;
+    return true;
+}
+
+void QVCIOManager::Keep(const QVCMesh& mesh, const std::string& file_name,
+                        const Kept_Read& before, const QVCIOOption& option)
+{
+    // A file changed while it was read, or a read that added properties, is not kept.
+    if (before.Identity.empty() || File_Identity(file_name) != before.Identity ||
+        Property_Layout(mesh) != before.Layout)
+        return;
+    auto kept = std::make_shared<Kept_Read>();
+    kept->File = file_name;
+    kept->Identity = before.Identity;
+    kept->Layout = before.Layout;
+    kept->Flags_In = before.Flags_In;
+    kept->Flags_Out = option.Flags();
+    kept->Mesh = static_cast<const QVCMeshBase&>(mesh);
+    mp_Kept = std::move(kept);
+}
 
 bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option)
 {
     mesh.clear();
     m_LastError.clear();
+    Kept_Read before;
+    if (m_Keep) {
+        if (Copy_Kept(mesh, file_name, option))
+            return true;
+        mp_Kept.reset(); // never two kept meshes at once
+        before.Identity = File_Identity(file_name);
+        before.Layout = Property_Layout(mesh);
+        before.Flags_In = option.Flags();
+    }
     bool read = false;
     if (QVCMeshReader::Is_Model_File(file_name))
         read = Read_With_Reader(mesh, file_name, option);
@@ -49,6 +145,8 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
         mesh.clear();
         return false;
     }
+    if (m_Keep)
+        Keep(mesh, file_name, before, option);
     return true;
 }
 

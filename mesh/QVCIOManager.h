@@ -1,7 +1,9 @@
 #pragma once
 
 #include "mesh/QVCIOOption.h"
+#include "mesh/QVMeshTraits.h"
 
+#include <memory>
 #include <string>
 
 namespace QVMesh {
@@ -39,12 +41,27 @@ public:
     // Why the last Read_Mesh failed; empty after a success.
     const std::string& Last_Error() const { return m_LastError; }
 
+    // For programs that read one model again and again (a batch of pictures): the mesh of the
+    // last successful read is kept, and reading the same unchanged file (same device, inode,
+    // size and times) with the same options into a mesh with the same properties copies it
+    // instead of parsing and connecting the file again. The copy is the mesh the read made,
+    // so what follows cannot tell the difference; only the reader's warnings are not repeated.
+    void Keep_Last_Read(bool keep);
+    bool Keeps_Last_Read() const { return m_Keep; }
+
 private:
+    struct Kept_Read;
+    bool Copy_Kept(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option) const;
+    void Keep(const QVCMesh& mesh, const std::string& file_name, const Kept_Read& before,
+              const QVCIOOption& option);
+
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Check_Read(QVCMesh& mesh);
 
     std::string m_LastError;
+    bool m_Keep = false;
+    std::shared_ptr<const Kept_Read> mp_Kept;
 };
 
 } // namespace QVMesh

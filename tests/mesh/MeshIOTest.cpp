@@ -407,3 +407,47 @@ TEST(MeshIO, WithoutManagerNothingIsReadOrSaved)
     mesh.set_IOManager(nullptr); // ignored
     EXPECT_EQ(mesh.get_IOManager(), nullptr);
 }
+
+// With the last read kept, a read of the same file gives the mesh a fresh read would give,
+// and any change of the file (new content of the same size, removal) is seen.
+TEST(MeshRead, KeptReadIsTheFreshReadAndFollowsTheFile)
+{
+    QVCIOManager* io = QVUtils::QVCSingleton<QVCIOManager>::InstancePtr();
+    struct Restore {
+        QVCIOManager* io;
+        ~Restore() { io->Keep_Last_Read(false); }
+    } restore{io};
+    io->Keep_Last_Read(true);
+
+    const std::string path = Write_Scratch(
+        "kept.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 1 0 0\nvn 1 0 0\nvn 1 0 0\n"
+                    "vn 1 0 0\nf 1//1 2//2 3//3\nf 2//2 4//4 3//3\n");
+    auto points = [](const QVCMesh& m) {
+        std::vector<OpenMesh::Vec3d> p;
+        for (QVCMesh::VertexHandle v : m.vertices())
+            p.push_back(m.point(v));
+        return p;
+    };
+    QVCMesh first, second;
+    QVCIOOption first_option = As_Read(), second_option = As_Read();
+    ASSERT_TRUE(first.Read_Mesh(path, first_option));
+    ASSERT_TRUE(second.Read_Mesh(path, second_option));
+    EXPECT_EQ(points(second), points(first));
+    EXPECT_EQ(second.n_faces(), 2u);
+    EXPECT_EQ(second.normal(second.vertex_handle(3)), OpenMesh::Vec3d(1, 0, 0));
+    EXPECT_EQ(second_option.Flags(), first_option.Flags()); // "the file had normals" too
+
+    // Same size, other numbers: the kept mesh must not stand in for it.
+    Write_Scratch("kept.obj", "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 2 2 0\nvn 1 0 0\nvn 1 0 0\nvn 1 0 0\n"
+                              "vn 1 0 0\nf 1//1 2//2 3//3\nf 2//2 4//4 3//3\n");
+    QVCMesh changed;
+    QVCIOOption changed_option = As_Read();
+    ASSERT_TRUE(changed.Read_Mesh(path, changed_option));
+    EXPECT_EQ(changed.point(changed.vertex_handle(3)), OpenMesh::Vec3d(2, 2, 0));
+
+    std::filesystem::remove(path);
+    QVCMesh gone;
+    QVCIOOption gone_option = As_Read();
+    EXPECT_FALSE(gone.Read_Mesh(path, gone_option));
+    EXPECT_FALSE(io->Last_Error().empty());
+}
