@@ -66,10 +66,8 @@ Matrix4d QVCCopyField::Display_Matrix(const QVCStampGrid& tile, const QVCDecalGr
 }
 
 template <class Visit>
-void QVCCopyField::For_Each_Pixel(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                                  const QVCStampGParam& param, Visit visit) const
+void QVCCopyField::For_Each_Pixel(const QVCDecalGrid& copy, const Matrix4d& m, Visit visit) const
 {
-    const Matrix4d m = Display_Matrix(tile, copy, param);
     const Pnt2d& corner = copy.Corners()[0];
     for (const QVUtils::Pnt2s& p : copy.Points()) {
         const Vec3d at = m.Transform_Point(Vec3d(corner.x + p.x + 0.5, corner.y + p.y + 0.5, 0.0));
@@ -80,11 +78,10 @@ void QVCCopyField::For_Each_Pixel(const QVCStampGrid& tile, const QVCDecalGrid& 
     }
 }
 
-bool QVCCopyField::Touches(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                           const QVCStampGParam& param) const
+bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display) const
 {
     bool touches = false;
-    For_Each_Pixel(tile, copy, param, [&](int x, int y) {
+    For_Each_Pixel(copy, display, [&](int x, int y) {
         for (int dy = -1; dy <= 1 && !touches; ++dy)
             for (int dx = -1; dx <= 1 && !touches; ++dx) {
                 const int u = x + dx, v = y + dy;
@@ -96,15 +93,14 @@ bool QVCCopyField::Touches(const QVCStampGrid& tile, const QVCDecalGrid& copy,
 }
 
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                         const QVCStampGParam& param)
+                         const Matrix4d& display)
 {
-    const Matrix4d m = Display_Matrix(tile, copy, param);
-    const Vec3d centre = m.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
+    const Vec3d centre = display.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
     const Pnt2d c(centre.x, centre.y);
     if (Too_Near(c, &tile))
         return false;
     m_Cells[Cell_Of(c)].push_back({c, &tile});
-    For_Each_Pixel(tile, copy, param, [&](int x, int y) {
+    For_Each_Pixel(copy, display, [&](int x, int y) {
         unsigned char& ink = m_Ink[static_cast<std::size_t>(y) * m_W + x];
         m_Inked += ink ? 0 : 1;
         ink = 1;

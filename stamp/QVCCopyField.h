@@ -19,14 +19,13 @@ public:
     // (0: no limit) are refused.
     QVCCopyField(int x0, int y0, int w, int h, double spacing);
 
-    // Places the copy where the stamp container draws it (the tile's and the copy's display
-    // transforms, each when its perturbation is shown): false, and nothing marked, when a
-    // copy of another tile lies too near.
-    bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy, const QVCStampGParam& param);
-    // Whether the copy, drawn where the stamp container draws it, would touch (share or
+    // Places the copy of `tile` where the stamp container draws it, `display` being its
+    // Display_Matrix: false, and nothing marked, when a copy of another tile lies too near.
+    bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
+               const QVUtils::Matrix4d& display);
+    // Whether the copy, drawn with its Display_Matrix `display`, would touch (share or
     // border on) ink already placed.
-    bool Touches(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                 const QVCStampGParam& param) const;
+    bool Touches(const QVCDecalGrid& copy, const QVUtils::Matrix4d& display) const;
     // Where the stamp container draws a copy: inside the tile's transform, then the copy's
     // own, each only when its perturbation is shown.
     static QVUtils::Matrix4d Display_Matrix(const QVCStampGrid& tile, const QVCDecalGrid& copy,
@@ -42,8 +41,8 @@ public:
 private:
     // The view pixels (x, y from the field's corner) the copy inks, off-view ones left out.
     template <class Visit>
-    void For_Each_Pixel(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                        const QVCStampGParam& param, Visit visit) const;
+    void For_Each_Pixel(const QVCDecalGrid& copy, const QVUtils::Matrix4d& display,
+                        Visit visit) const;
     bool Too_Near(const QVUtils::Pnt2d& c, const QVCStampGrid* tile) const;
     std::size_t Cell_Of(const QVUtils::Pnt2d& c) const;
 

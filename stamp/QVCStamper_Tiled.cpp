@@ -18,6 +18,7 @@
 
 namespace ZarvicImage {
 
+using QVUtils::Matrix4d;
 using QVUtils::Pnt2d;
 using QVUtils::QV_Rand_Fraction;
 
@@ -110,11 +111,13 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     for (QVCDecalGrid* copy : tile->DecalGrids()) {
         const bool perturbed = copy->XForm().Translation().x != 0.0 ||
                                copy->XForm().Translation().y != 0.0 || copy->XForm().Angle() != 0.0;
-        if (perturbed && field.Touches(*tile, *copy, param)) {
+        Matrix4d display = QVCCopyField::Display_Matrix(*tile, *copy, param);
+        if (perturbed && field.Touches(*copy, display)) {
             copy->XForm().Translation() = Pnt2d(0.0, 0.0);
             copy->XForm().Angle() = 0.0;
+            display = QVCCopyField::Display_Matrix(*tile, *copy, param);
         }
-        copy->Stamp_Flag() = field.Place(*tile, *copy, param);
+        copy->Stamp_Flag() = field.Place(*tile, *copy, display);
     }
     stamps->Grids().push_back(tile);
 }

@@ -2,25 +2,10 @@
 
 namespace QVUtils {
 
-void Matrix4d::Set_Identity()
-{
-    m_.fill(0.0);
-    m_[0] = m_[5] = m_[10] = m_[15] = 1.0;
-}
-
 void Matrix4d::Set(const double* gl16)
 {
     for (int i = 0; i < 16; ++i)
         m_[i] = gl16[i];
-}
-
-Matrix4d Matrix4d::Translation(const Vec3d& t)
-{
-    Matrix4d m;
-    m[12] = t.x;
-    m[13] = t.y;
-    m[14] = t.z;
-    return m;
 }
 
 Matrix4d Matrix4d::Scaling(double s)
@@ -30,19 +15,6 @@ Matrix4d Matrix4d::Scaling(double s)
     return m;
 }
 
-Matrix4d Matrix4d::operator*(const Matrix4d& o) const
-{
-    Matrix4d r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            double s = 0.0;
-            for (int k = 0; k < 4; ++k)
-                s += (*this)(row, k) * o(k, col);
-            r(row, col) = s;
-        }
-    return r;
-}
-
 Matrix4d Matrix4d::Transposed() const
 {
     Matrix4d r;
@@ -50,14 +22,6 @@ Matrix4d Matrix4d::Transposed() const
         for (int col = 0; col < 4; ++col)
             r(row, col) = (*this)(col, row);
     return r;
-}
-
-Vec3d Matrix4d::Transform_Point(const Vec3d& p) const
-{
-    const Matrix4d& a = *this;
-    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
-            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
-            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
 }
 
 Vec3d Matrix4d::Transform_Vector(const Vec3d& v) const
