@@ -170,6 +170,17 @@ bool QVCSampleMask::Intersect(double x, double y)
     return m_Rectangle.Intersect(x, y) && Intersect_Mask(x, y);
 }
 
+void QVCSampleMask::Count_Inside(double x0, double y0, double x1, double y1,
+                                 std::size_t& inside, std::size_t& all)
+{
+    inside = all = 0;
+    for (double y = y0; y <= y1; y += 1.0)
+        for (double x = x0; x <= x1; x += 1.0) {
+            ++all;
+            inside += Intersect(x, y) ? 1 : 0;
+        }
+}
+
 bool QVCSampleMask::get_Depth(double x, double y, float& depth) const
 {
     if (m_DepthMap.empty()) {

@@ -4,6 +4,7 @@
 #include "image/QVCCvData.h"
 #include "image/QVCGrid.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace ZarvicImage {
@@ -39,6 +40,10 @@ public:
     bool is_Valid() const { return m_Rectangle.is_Valid(); }
     // Inside the rectangle and on the object.
     bool Intersect(double x, double y);
+    // Of the points (x0 + i, y0 + j), i and j = 0, 1, ... while x <= x1 and y <= y1: how many
+    // there are (`all`) and how many Intersect (`inside`).
+    virtual void Count_Inside(double x0, double y0, double x1, double y1, std::size_t& inside,
+                              std::size_t& all);
     // Window depth (0 near, 1 far) of the pixel at window position (x, y).
     bool get_Depth(double x, double y, float& depth) const;
 

@@ -70,6 +70,7 @@ bool QVCStencilMask::Create_Specific(QVCAppMesh* mesh, int flags)
         Report("Create_Specific", "Invalid inputs / bounding rectangle");
         return false;
     }
+    m_Sums.Clear();
     Draw_Into_Stencil(mesh);
 
     // The covered pixels of the first rectangle.
@@ -110,6 +111,8 @@ bool QVCStencilMask::Create_Specific(QVCAppMesh* mesh, int flags)
 
     // Maps over the tight rectangle, so that they index like the mask.
     Read_Rectangle(m_StencilMap, GL_STENCIL_INDEX, GL_UNSIGNED_INT);
+    m_Sums.Build(m_StencilMap, static_cast<int>(m_Rectangle.Width()),
+                 static_cast<int>(m_Rectangle.Height()));
     if (flags & 2)
         Read_Rectangle(m_DepthMap, GL_DEPTH_COMPONENT, GL_FLOAT);
     return true;
@@ -126,6 +129,13 @@ bool QVCStencilMask::get_Stencil(double x, double y, unsigned int& value) const
         return false;
     value = m_StencilMap[static_cast<std::size_t>(i)];
     return true;
+}
+
+void QVCStencilMask::Count_Inside(double x0, double y0, double x1, double y1,
+                                  std::size_t& inside, std::size_t& all)
+{
+    if (!m_Sums.Count(m_Rectangle, x0, y0, x1, y1, inside, all))
+        QVCSampleMask::Count_Inside(x0, y0, x1, y1, inside, all);
 }
 
 bool QVCStencilMask::Intersect_Mask(double x, double y)

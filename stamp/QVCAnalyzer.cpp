@@ -33,27 +33,19 @@ double Diagonal_Length(const QVCGrid& rect)
 
 bool has_Object_Pixel(const QVCGrid& window, QVCSampleMask& mask)
 {
-    const Pnt2d& c0 = window.Corners()[0];
-    const Pnt2d& c2 = window.Corners()[2];
-    for (double y = c0.y; y <= c2.y; y += 1.0)
-        for (double x = c0.x; x <= c2.x; x += 1.0)
-            if (mask.Intersect(x, y))
-                return true;
-    return false;
+    std::size_t inside = 0, all = 0;
+    mask.Count_Inside(window.Corners()[0].x, window.Corners()[0].y, window.Corners()[2].x,
+                      window.Corners()[2].y, inside, all);
+    return inside > 0;
 }
 
 // Share of the window's pixels on the object.
 double Object_Share(const QVCGrid& window, QVCSampleMask& mask)
 {
-    const Pnt2d& c0 = window.Corners()[0];
-    const Pnt2d& c2 = window.Corners()[2];
-    double inside = 0.0, all = 0.0;
-    for (double y = c0.y; y <= c2.y; y += 1.0)
-        for (double x = c0.x; x <= c2.x; x += 1.0) {
-            all += 1.0;
-            inside += mask.Intersect(x, y) ? 1.0 : 0.0;
-        }
-    return all > 0.0 ? inside / all : 0.0;
+    std::size_t inside = 0, all = 0;
+    mask.Count_Inside(window.Corners()[0].x, window.Corners()[0].y, window.Corners()[2].x,
+                      window.Corners()[2].y, inside, all);
+    return all > 0 ? static_cast<double>(inside) / static_cast<double>(all) : 0.0;
 }
 
 // Gathers the enabled grids whose centre lies in the window; true when they cover at least
