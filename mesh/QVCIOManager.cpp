@@ -70,9 +70,15 @@ std::string File_Identity(const std::string& file_name)
 
 } // namespace
 
+struct QVCIOManager::Read_Key {
+    std::string Identity, Layout;
+    int Flags_In = 0;
+};
+
 struct QVCIOManager::Kept_Read {
-    std::string File, Identity, Layout;
-    int Flags_In = 0, Flags_Out = 0;
+    std::string File;
+    Read_Key Key;
+    int Flags_Out = 0;
     QVCMeshBase Mesh;
 };
 
@@ -86,11 +92,11 @@ void QVCIOManager::Keep_Last_Read(bool keep)
 bool QVCIOManager::Copy_Kept(QVCMesh& mesh, const std::string& file_name,
                              QVCIOOption& option) const
 {
-    if (!mp_Kept || mp_Kept->File != file_name || mp_Kept->Flags_In != option.Flags())
+    if (!mp_Kept || mp_Kept->File != file_name || mp_Kept->Key.Flags_In != option.Flags())
         return false;
     const std::string identity = File_Identity(file_name);
-    if (identity.empty() || identity != mp_Kept->Identity ||
-        Property_Layout(mesh) != mp_Kept->Layout)
+    if (identity.empty() || identity != mp_Kept->Key.Identity ||
+        Property_Layout(mesh) != mp_Kept->Key.Layout)
         return false;
     static_cast<QVCMeshBase&>(mesh) = mp_Kept->Mesh;
     option.Flags() = mp_Kept->Flags_Out;
@@ -98,7 +104,7 @@ bool QVCIOManager::Copy_Kept(QVCMesh& mesh, const std::string& file_name,
 }
 
 void QVCIOManager::Keep(const QVCMesh& mesh, const std::string& file_name,
-                        const Kept_Read& before, const QVCIOOption& option)
+                        const Read_Key& before, const QVCIOOption& option)
 {
     // A file changed while it was read, or a read that added properties, is not kept.
     if (before.Identity.empty() || File_Identity(file_name) != before.Identity ||
@@ -106,9 +112,7 @@ void QVCIOManager::Keep(const QVCMesh& mesh, const std::string& file_name,
         return;
     auto kept = std::make_shared<Kept_Read>();
     kept->File = file_name;
-    kept->Identity = before.Identity;
-    kept->Layout = before.Layout;
-    kept->Flags_In = before.Flags_In;
+    kept->Key = before;
     kept->Flags_Out = option.Flags();
     kept->Mesh = static_cast<const QVCMeshBase&>(mesh);
     mp_Kept = std::move(kept);
@@ -118,7 +122,7 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
 {
     mesh.clear();
     m_LastError.clear();
-    Kept_Read before;
+    Read_Key before;
     if (m_Keep) {
         if (Copy_Kept(mesh, file_name, option))
             return true;

@@ -50,9 +50,10 @@ public:
     bool Keeps_Last_Read() const { return m_Keep; }
 
 private:
+    struct Read_Key;
     struct Kept_Read;
     bool Copy_Kept(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option) const;
-    void Keep(const QVCMesh& mesh, const std::string& file_name, const Kept_Read& before,
+    void Keep(const QVCMesh& mesh, const std::string& file_name, const Read_Key& before,
               const QVCIOOption& option);
 
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
