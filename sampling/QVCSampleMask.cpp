@@ -51,6 +51,7 @@ void QVCSampleMask::Clear()
     m_Dist2Image.Clear();
     m_SilhoImage.Clear();
     m_Contour.Clear();
+    m_HasAuxViewport = false;
 }
 
 bool QVCSampleMask::Create(QVCAppMesh* mesh, int flags)
@@ -144,7 +145,25 @@ bool QVCSampleMask::Create_Aux()
     const int* vp = QVCOGLProjector::InstancePtr()->Viewport();
     m_DistImage.Clear();
     m_DistImage.Matrix(Inside_Distances(*mask, vp), true);
+    std::copy(vp, vp + 4, m_AuxViewport);
+    m_HasAuxViewport = true;
+    m_Dist2Image.Clear();
+    return true;
+}
 
+const cv::Mat* QVCSampleMask::Object_Distances()
+{
+    if (!m_Dist2Image.Matrix())
+        Make_Object_Distances();
+    return m_Dist2Image.Matrix();
+}
+
+void QVCSampleMask::Make_Object_Distances()
+{
+    const cv::Mat* mask = m_MaskImage.Matrix();
+    if (!mask || !m_HasAuxViewport || !m_Rectangle.is_Valid())
+        return;
+    const int* vp = m_AuxViewport;
     // The view with 0 on the object, so that its distance transform measures how far every
     // view pixel is from the object.
     cv::Mat view(std::max(vp[3], 0), std::max(vp[2], 0), CV_8UC1, cv::Scalar(255));
@@ -162,7 +181,6 @@ bool QVCSampleMask::Create_Aux()
         cv::distanceTransform(view, dist2, cv::DIST_L2, 5, CV_32F);
     m_Dist2Image.Clear();
     m_Dist2Image.Matrix(dist2, true);
-    return true;
 }
 
 bool QVCSampleMask::Intersect(double x, double y)

@@ -33,7 +33,8 @@ public:
     bool Create(QVCAppMesh* mesh, int flags);
     // First guess of the rectangle: the projected bounding box, clamped to the viewport.
     bool Create_Rect(QVCAppMesh* mesh, int flags);
-    // Distance images from Mask_Image.
+    // The inside distances from Mask_Image; the view's distances (Object_Distances) are made
+    // when first asked for, with the viewport of this call.
     bool Create_Aux();
 
     void Clear();
@@ -52,7 +53,13 @@ public:
     unsigned int Area() const { return m_Area; }
     QVCCvData& Mask_Image() { return m_MaskImage; }
     QVCCvData& Dist_Image() { return m_DistImage; }
+    // The store of the view's distances to the object: empty until Object_Distances fills it
+    // (or a caller sets it).
     QVCCvData& Dist2_Image() { return m_Dist2Image; }
+    // Float, viewport-sized, pixel (0, 0) at the viewport's origin: every view pixel's
+    // distance to the nearest object pixel. Made on first use (only the classic stamping
+    // filter reads it); null without a mask.
+    const cv::Mat* Object_Distances();
     QVCCvData& Silho_Image() { return m_SilhoImage; }
     QVCCntrData& Contour() { return m_Contour; }
     const std::vector<float>& Depth_Map() const { return m_DepthMap; }
@@ -69,9 +76,12 @@ protected:
     QVCCvData m_Dist2Image;  // float, view-sized, distance to the nearest object pixel
     QVCCvData m_SilhoImage;  // 8-bit band along the outline, stored by the importance sampler
     QVCCntrData m_Contour;   // points relative to corner 0 of the rectangle
+    int m_AuxViewport[4] = {0, 0, 0, 0}; // the viewport of Create_Aux
+    bool m_HasAuxViewport = false;
 
 private:
     cv::Mat Inside_Distances(const cv::Mat& mask, const int* viewport) const;
+    void Make_Object_Distances();
     void Render_Mask();
     void Render_Rectangle();
     void Render_Contour();

@@ -76,7 +76,7 @@ bool QVCStamper::Stamp(std::vector<QVCWndGCntr*>& windows, std::vector<QVCStampG
 
 bool QVCStamper::Filter(QVCStampGCntr* stamps, QVCSampleMask* mask, QVCStampGParam* param)
 {
-    const cv::Mat* dist2 = mask ? mask->Dist2_Image().Matrix() : nullptr;
+    const cv::Mat* dist2 = mask ? mask->Object_Distances() : nullptr;
     if (!stamps || !mask || !param || !dist2) {
         Throw_Debug_Msg("QVCStamper", "Filter", "Invalid inputs");
         return false;

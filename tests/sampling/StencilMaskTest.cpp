@@ -259,7 +259,8 @@ void StencilMaskFixture::Check_Distances(std::unique_ptr<QVCAppMesh> mesh, const
     cv::minMaxLoc(dist, nullptr, nullptr, nullptr, &peak);
     EXPECT_GE(nearest(peak.x + c.x0, peak.y + c.y0, off), thickest - 1.0);
 
-    const cv::Mat& dist2 = *mask.Dist2_Image().Matrix();
+    ASSERT_NE(mask.Object_Distances(), nullptr);
+    const cv::Mat& dist2 = *mask.Object_Distances();
     ASSERT_EQ(dist2.rows, kH);
     ASSERT_EQ(dist2.cols, kW);
     for (int y = 0; y < kH; y += 3)
@@ -427,7 +428,7 @@ TEST_F(StencilMaskFixture, ViewDistancesAreRelativeToTheViewportCorner)
     bool ok = false;
     Create(mask, mesh.get(), 2, ok);
     ASSERT_TRUE(ok);
-    const cv::Mat* dist2 = mask.Dist2_Image().Matrix();
+    const cv::Mat* dist2 = mask.Object_Distances();
     ASSERT_NE(dist2, nullptr);
     ASSERT_EQ(dist2->cols, vw);
     int on = 0;

@@ -238,7 +238,8 @@ TEST_F(Stamper, ReportsInvalidInputsAndSkipsAFailedLayer)
 TEST_F(Stamper, LayerWhoseDropTestFailsIsKeptUnfiltered)
 {
     HandMask mask(300, 200, StampTest::Full_Object(50, 50));
-    mask.Dist2_Image().Clear();
+    // Without the object's picture there are no distances to drop copies by.
+    mask.Mask_Image().Clear();
     windows.push_back(Layer(grids, 1, 90));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, &mask, &param));
@@ -320,7 +321,7 @@ TEST_F(Stamper, DropChanceFallsLinearlyWithTheDistance)
             ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Filter(&one.cntr, &mask, &param));
             drops += one.copy->Stamp_Flag() ? 0 : 1;
         }
-        const double d = mask.Dist2_Image().Matrix()->at<float>(225, static_cast<int>(x));
+        const double d = mask.Object_Distances()->at<float>(225, static_cast<int>(x));
         EXPECT_NEAR(static_cast<double>(drops) / runs, std::max(0.0, 1.0 - d / reach), 0.04)
             << "distance " << d;
     }
@@ -376,3 +377,22 @@ TEST_F(StamperGL, DeletingStampsLeavesTheWindowTexturesAlive)
 }
 
 } // namespace
+
+// The view's distances are made when first asked for, over the viewport the mask was made
+// with, even when the projector's viewport has changed since.
+TEST_F(Stamper, ObjectDistancesUseTheViewportOfTheMask)
+{
+    Set_Viewport(100, 50, 200, 100);
+    HandMask mask(150, 80, StampTest::Full_Object(20, 20)); // object at window (150..169, 80..99)
+    EXPECT_EQ(mask.Dist2_Image().Matrix(), nullptr); // not made yet
+    Set_Viewport(0, 0, 640, 480);
+    const cv::Mat* dist2 = mask.Object_Distances();
+    ASSERT_NE(dist2, nullptr);
+    EXPECT_EQ(dist2->cols, 200);
+    EXPECT_EQ(dist2->rows, 100);
+    EXPECT_FLOAT_EQ(dist2->at<float>(30 + 5, 50 + 5), 0.0f); // on the object
+    EXPECT_NEAR(dist2->at<float>(30 + 5, 50 - 10), 10.0f, 0.1f); // 10 pixels left of it
+    mask.Clear();
+    mask.Dist2_Image().Clear();
+    EXPECT_EQ(mask.Object_Distances(), nullptr); // no mask, nothing to measure
+}
