@@ -11,11 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace QVMesh {
 
@@ -46,39 +43,11 @@ std::string Property_Layout(const QVCMeshBase& mesh)
     return layout;
 }
 
-// What tells one version of a file from another: where it is, its size and times, and a hash
-// of its bytes (file times only change once per clock tick, so a quick rewrite of the same
-// size could keep them). Empty for a file that cannot be kept: one that is not there, or a
-// glTF model whose buffers and images may live in other files.
-std::string File_Identity(const std::string& file_name)
-{
-    const std::string ext = Lower(file_name.substr(file_name.find_last_of('.') + 1));
-    struct stat st{};
-    if (ext == "gltf" || ext == "glb" || ::stat(file_name.c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
-        return {};
-    std::ifstream in(file_name, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return {};
-    std::ostringstream id;
-    id << st.st_dev << ':' << st.st_ino << ':' << st.st_size << ':' << st.st_mtim.tv_sec << '.'
-       << st.st_mtim.tv_nsec << ':' << st.st_ctim.tv_sec << '.' << st.st_ctim.tv_nsec << ':'
-       << bytes.size() << ':' << std::hash<std::string>()(bytes);
-    return id.str();
-}
-
 } // namespace
 
-struct QVCIOManager::Read_Key {
-    std::string Identity, Layout;
-    int Flags_In = 0;
-};
-
 struct QVCIOManager::Kept_Read {
-    std::string File;
-    Read_Key Key;
-    int Flags_Out = 0;
+    std::string File, Bytes, Layout;
+    int Flags_In = 0, Flags_Out = 0;
     QVCMeshBase Mesh;
 };
 
@@ -89,48 +58,34 @@ void QVCIOManager::Keep_Last_Read(bool keep)
         mp_Kept.reset();
 }
 
-bool QVCIOManager::Copy_Kept(QVCMesh& mesh, const std::string& file_name,
-                             QVCIOOption& option) const
+bool QVCIOManager::Read_Keeping(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option)
 {
-    if (!mp_Kept || mp_Kept->File != file_name || mp_Kept->Key.Flags_In != option.Flags())
+    std::string bytes;
+    const bool have = QVCMeshReader::Read_Regular_File(file_name, bytes, m_LastError);
+    const std::string layout = Property_Layout(mesh);
+    const int flags_in = option.Flags();
+    if (have && mp_Kept && mp_Kept->File == file_name && mp_Kept->Flags_In == flags_in &&
+        mp_Kept->Layout == layout && mp_Kept->Bytes == bytes) {
+        static_cast<QVCMeshBase&>(mesh) = mp_Kept->Mesh;
+        option.Flags() = mp_Kept->Flags_Out;
+        return true;
+    }
+    mp_Kept.reset(); // never two kept meshes at once
+    QVCMeshData data;
+    if (!have || !QVCMeshReader::Read_Bytes(bytes, file_name, data, m_LastError))
         return false;
-    const std::string identity = File_Identity(file_name);
-    if (identity.empty() || identity != mp_Kept->Key.Identity ||
-        Property_Layout(mesh) != mp_Kept->Key.Layout)
-        return false;
-    static_cast<QVCMeshBase&>(mesh) = mp_Kept->Mesh;
-    option.Flags() = mp_Kept->Flags_Out;
+    Fill_From(mesh, data, option);
+    // A read that added properties could not be copied onto a mesh made as this one was.
+    if (Property_Layout(mesh) == layout)
+        mp_Kept = std::make_shared<Kept_Read>(Kept_Read{file_name, std::move(bytes), layout,
+                                                        flags_in, option.Flags(), mesh});
     return true;
-}
-
-void QVCIOManager::Keep(const QVCMesh& mesh, const std::string& file_name,
-                        const Read_Key& before, const QVCIOOption& option)
-{
-    // A file changed while it was read, or a read that added properties, is not kept.
-    if (before.Identity.empty() || File_Identity(file_name) != before.Identity ||
-        Property_Layout(mesh) != before.Layout)
-        return;
-    auto kept = std::make_shared<Kept_Read>();
-    kept->File = file_name;
-    kept->Key = before;
-    kept->Flags_Out = option.Flags();
-    kept->Mesh = static_cast<const QVCMeshBase&>(mesh);
-    mp_Kept = std::move(kept);
 }
 
 bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option)
 {
     mesh.clear();
     m_LastError.clear();
-    Read_Key before;
-    if (m_Keep) {
-        if (Copy_Kept(mesh, file_name, option))
-            return true;
-        mp_Kept.reset(); // never two kept meshes at once
-        before.Identity = File_Identity(file_name);
-        before.Layout = Property_Layout(mesh);
-        before.Flags_In = option.Flags();
-    }
     bool read = false;
     if (QVCMeshReader::Is_Model_File(file_name))
         read = Read_With_Reader(mesh, file_name, option);
@@ -149,17 +104,25 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
         mesh.clear();
         return false;
     }
-    if (m_Keep)
-        Keep(mesh, file_name, before, option);
     return true;
 }
 
 bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
                                     QVCIOOption& option)
 {
+    // glTF models are never kept: their buffers and images may live in other files.
+    const std::string ext = Lower(get_File_Ext(file_name));
+    if (m_Keep && ext != "gltf" && ext != "glb")
+        return Read_Keeping(mesh, file_name, option);
     QVCMeshData data;
     if (!QVCMeshReader::Read(file_name, data, m_LastError))
         return false;
+    Fill_From(mesh, data, option);
+    return true;
+}
+
+void QVCIOManager::Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption& option)
+{
     Fill_Mesh(mesh, data);
     // As OpenMesh's readers do: report what the file had and the mesh could keep.
     option.Flags() &= ~(QVCIOOption::kOpenMeshBits | QVCIOOption::IO_File_Normals);
@@ -169,7 +132,6 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
         option.Flags() |= OpenMesh::IO::Options::VertexNormal;
     if (!data.Colors.empty() && mesh.has_vertex_colors())
         option.Flags() |= OpenMesh::IO::Options::VertexColor;
-    return true;
 }
 
 bool QVCIOManager::Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name,

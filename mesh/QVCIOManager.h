@@ -41,20 +41,21 @@ public:
     // Why the last Read_Mesh failed; empty after a success.
     const std::string& Last_Error() const { return m_LastError; }
 
-    // For programs that read one model again and again (a batch of pictures): the mesh of the
-    // last successful read is kept, and reading the same unchanged file (same device, inode,
-    // size and times) with the same options into a mesh with the same properties copies it
-    // instead of parsing and connecting the file again. The copy is the mesh the read made,
-    // so what follows cannot tell the difference; only the reader's warnings are not repeated.
+    // For programs that read one model again and again (a batch of pictures): the mesh the
+    // last read of a model file made is kept with the file's bytes, and a read of the same
+    // name whose bytes are the same, with the same options, into a mesh with the same
+    // properties copies it instead of parsing and connecting the bytes again. The copy is the
+    // mesh the read made, so what follows cannot tell the difference; only the reader's
+    // warnings are not repeated. glTF models, whose buffers may live in other files, are
+    // always read.
     void Keep_Last_Read(bool keep);
     bool Keeps_Last_Read() const { return m_Keep; }
 
 private:
-    struct Read_Key;
     struct Kept_Read;
-    bool Copy_Kept(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option) const;
-    void Keep(const QVCMesh& mesh, const std::string& file_name, const Read_Key& before,
-              const QVCIOOption& option);
+    bool Read_Keeping(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
+    // Fills the mesh and reports in the options what the file had and the mesh kept.
+    static void Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption& option);
 
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
