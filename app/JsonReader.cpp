@@ -70,6 +70,14 @@ void JsonReader::Skip_Space()
         ++m_Pos;
 }
 
+bool JsonReader::Accept(char c)
+{
+    if (m_Pos >= m_Text.size() || m_Text[m_Pos] != c)
+        return false;
+    ++m_Pos;
+    return true;
+}
+
 bool JsonReader::Value(JsonValue& value, int depth)
 {
     if (depth > Max_Depth)
@@ -105,10 +113,8 @@ bool JsonReader::Object(JsonValue& value, int depth)
     value.Type = JsonValue::Object;
     ++m_Pos; // '{'
     Skip_Space();
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == '}') {
-        ++m_Pos;
+    if (Accept('}'))
         return true;
-    }
     for (;;) {
         Skip_Space();
         if (m_Pos >= m_Text.size() || m_Text[m_Pos] != '"')
@@ -120,22 +126,17 @@ bool JsonReader::Object(JsonValue& value, int depth)
             if (member.first == key)
                 return Fail("the key \"" + key + "\" is given twice");
         Skip_Space();
-        if (m_Pos >= m_Text.size() || m_Text[m_Pos] != ':')
+        if (!Accept(':'))
             return Fail("expected ':'");
-        ++m_Pos;
         Skip_Space();
         value.Members.emplace_back(std::move(key), JsonValue());
         if (!Value(value.Members.back().second, depth + 1))
             return false;
         Skip_Space();
-        if (m_Pos < m_Text.size() && m_Text[m_Pos] == ',') {
-            ++m_Pos;
+        if (Accept(','))
             continue;
-        }
-        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '}') {
-            ++m_Pos;
+        if (Accept('}'))
             return true;
-        }
         return Fail("expected ',' or '}'");
     }
 }
@@ -145,24 +146,18 @@ bool JsonReader::Array(JsonValue& value, int depth)
     value.Type = JsonValue::Array;
     ++m_Pos; // '['
     Skip_Space();
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == ']') {
-        ++m_Pos;
+    if (Accept(']'))
         return true;
-    }
     for (;;) {
         Skip_Space();
         value.Items.emplace_back();
         if (!Value(value.Items.back(), depth + 1))
             return false;
         Skip_Space();
-        if (m_Pos < m_Text.size() && m_Text[m_Pos] == ',') {
-            ++m_Pos;
+        if (Accept(','))
             continue;
-        }
-        if (m_Pos < m_Text.size() && m_Text[m_Pos] == ']') {
-            ++m_Pos;
+        if (Accept(']'))
             return true;
-        }
         return Fail("expected ',' or ']'");
     }
 }
@@ -185,22 +180,15 @@ bool JsonReader::Number(std::string& out)
             ++m_Pos;
         return m_Pos > from;
     };
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == '-')
-        ++m_Pos;
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == '0')
-        ++m_Pos;
-    else if (!digits())
+    Accept('-');
+    if (!Accept('0') && !digits())
         return Fail(m_Pos == start ? "unexpected character '" + std::string(1, m_Text[m_Pos]) + "'"
                                    : std::string("a number without digits"));
-    if (m_Pos < m_Text.size() && m_Text[m_Pos] == '.') {
-        ++m_Pos;
-        if (!digits())
-            return Fail("a number without digits after '.'");
-    }
-    if (m_Pos < m_Text.size() && (m_Text[m_Pos] == 'e' || m_Text[m_Pos] == 'E')) {
-        ++m_Pos;
-        if (m_Pos < m_Text.size() && (m_Text[m_Pos] == '+' || m_Text[m_Pos] == '-'))
-            ++m_Pos;
+    if (Accept('.') && !digits())
+        return Fail("a number without digits after '.'");
+    if (Accept('e') || Accept('E')) {
+        if (!Accept('+'))
+            Accept('-');
         if (!digits())
             return Fail("a number without digits in its exponent");
     }

@@ -44,6 +44,8 @@ private:
     bool Literal(std::string_view word);
     bool Hex4(unsigned int& code);
     void Skip_Space();
+    // Steps over `c` when it comes next.
+    bool Accept(char c);
     bool Fail(const std::string& reason);
 
     std::string_view m_Text;
