@@ -14,8 +14,8 @@ namespace ZarvicImage {
 
 namespace {
 
-// Draws every container of a layered list, or only the one the options select. A selection
-// outside the list is brought into range and stays corrected in the options.
+// A layer selection outside the list is brought into range and stays corrected in the
+// options.
 template <class Cntr, class Prop>
 void Clamp_Layer(const std::vector<Cntr*>& layers, Prop& prop)
 {
@@ -25,6 +25,7 @@ void Clamp_Layer(const std::vector<Cntr*>& layers, Prop& prop)
     prop.set_Layer(std::clamp(prop.Layer(), 0, last));
 }
 
+// Draws every container of a layered list, or only the one the options select.
 template <class Cntr, class Prop>
 void Render_Layers(std::vector<Cntr*>& layers, Prop& prop)
 {

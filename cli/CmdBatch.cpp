@@ -64,17 +64,16 @@ int Parse_Command_Line(const Args& args, Batch_Options& b)
         } else if (option == "--help" || option == "-h") {
             std::cout << "usage: zarvic " << Usage() << "\n";
             return EXIT_DONE;
-        } else if (option == "--jobs" || option == "--shard") {
+        } else if (option == "--jobs") {
             auto value = cursor.Next_Value(option);
             long jobs = 0;
-            if (!value)
+            if (!value || !Parse_Int(option, *value, 1, 1024, jobs))
                 return EXIT_USAGE;
-            if (option == "--jobs" && !Parse_Int(option, *value, 1, 1024, jobs))
+            b.Jobs = static_cast<int>(jobs);
+        } else if (option == "--shard") {
+            auto value = cursor.Next_Value(option);
+            if (!value || !Parse_Shard(*value, b))
                 return EXIT_USAGE;
-            if (option == "--shard" && !Parse_Shard(*value, b))
-                return EXIT_USAGE;
-            if (option == "--jobs")
-                b.Jobs = static_cast<int>(jobs);
         } else if (!option.empty() && option[0] == '-') {
             return Usage_Error("batch: unknown option '" + option + "'");
         } else if (b.Manifest.empty()) {
