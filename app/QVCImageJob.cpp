@@ -261,8 +261,9 @@ Result QVCImageJob::Make(const Options& o)
         return Fail(BAD_INPUT, "light file '" + o.Light_File + "': " + error);
     if (!Apply_Settings(form, o.Settings, error))
         return Fail(BAD_INPUT, error);
-    // Settings may switch the framing of a model without a camera of its own on or off.
-    if (o.View_File.empty() && !form.Camera_Beside_Loaded())
+    // Settings may switch the framing of a model without a camera of its own on or off, or
+    // change the camera it is framed for; without them the framing made on opening stands.
+    if (o.View_File.empty() && !form.Camera_Beside_Loaded() && !o.Settings.empty())
         form.Model_Camera();
     // Shading follows the light panel, the camera follows the main view: paint both.
     light.Invalidate();
