@@ -78,6 +78,8 @@ void QVCDecalGrid::Release_Texture()
     m_TextureID = 0;
 }
 
+bool QVCDecalGrid::Ink_Is_Binary() { return !QVUtils::g_Classic; }
+
 bool QVCDecalGrid::is_NPOT_Texture()
 {
     if (ms_ForcePowerOfTwo)
@@ -123,7 +125,7 @@ bool QVCDecalGrid::Create_Texture()
         // Ink is either there or not: a copy turned by a few degrees takes each pixel from
         // the nearest texel, so it keeps its ink instead of fading to grey at the edges and
         // losing thin strokes under the ink threshold.
-        const GLint filter = QVUtils::g_Classic ? GL_LINEAR : GL_NEAREST;
+        const GLint filter = Ink_Is_Binary() ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);

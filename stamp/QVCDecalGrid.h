@@ -23,13 +23,19 @@ public:
     void Clear() override;
 
     // Makes the ink texture from Points: RGBA8, opaque black on the points, transparent white
-    // elsewhere, row 0 at the bottom, clamped, linear, border (1, 1, 1, 0); sized like the grid
+    // elsewhere, row 0 at the bottom, clamped, nearest (linear in the classic pipeline),
+    // border (1, 1, 1, 0); sized like the grid
     // when the driver takes non-power-of-two textures, else in powers of two, with Tex_Coords
     // to match. Replaces a texture of its own. Needs a current OpenGL context; false when the
     // grid is empty or OpenGL refuses.
     bool Create_Texture();
     // Deletes the texture when it is its own and forgets its name.
     void Release_Texture();
+
+    // Whether every pixel an ink texture gives is either opaque black or fully transparent:
+    // nearest texels, not blends of neighbours. Drawn with alpha blending, such quads then
+    // leave the same pixels in any order.
+    static bool Ink_Is_Binary();
 
     // Whether ink textures are made in the grid's own size: OpenGL 2.0, or 1.4 with
     // ARB_texture_non_power_of_two, and power-of-two sizes not forced.

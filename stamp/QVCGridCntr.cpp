@@ -65,13 +65,24 @@ void QVCGridCntr::Render_Helper(const QVCGrid* grid, bool xform)
         QVCGrid::Pop_Display_Transform();
 }
 
+bool QVCGridCntr::Has_Ink_Texture(const QVCDecalGrid* grid)
+{
+    return grid && grid->TextureID() != 0 && grid->Tex_Coords().size() >= 4;
+}
+
 void QVCGridCntr::Render_Helper(const QVCDecalGrid* grid, bool xform)
 {
-    if (!grid || grid->TextureID() == 0 || grid->Tex_Coords().size() < 4)
+    if (!Has_Ink_Texture(grid))
         return;
     glBindTexture(GL_TEXTURE_2D, grid->TextureID());
+    Draw_Ink_Quad(*grid, xform);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void QVCGridCntr::Draw_Ink_Quad(const QVCDecalGrid& grid, bool xform)
+{
     if (xform)
-        grid->Push_Display_Transform();
+        grid.Push_Display_Transform();
     // The corners name the first and last pixel; a texel per pixel needs the quad to reach
     // the far edge of the last one. The classic pipeline squeezed the texture into one pixel
     // less, which thins every blob by a pixel.
@@ -79,14 +90,13 @@ void QVCGridCntr::Render_Helper(const QVCDecalGrid* grid, bool xform)
     static const int kFar[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {
-        glTexCoord2d(grid->Tex_Coords()[i].x, grid->Tex_Coords()[i].y);
-        glVertex2d(grid->Corners()[i].x + reach * kFar[i][0],
-                   grid->Corners()[i].y + reach * kFar[i][1]);
+        glTexCoord2d(grid.Tex_Coords()[i].x, grid.Tex_Coords()[i].y);
+        glVertex2d(grid.Corners()[i].x + reach * kFar[i][0],
+                   grid.Corners()[i].y + reach * kFar[i][1]);
     }
     glEnd();
     if (xform)
         QVCGrid::Pop_Display_Transform();
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void QVCGridCntr::Render_Rect(QVCGCntrPropIT* prop, int selected) const

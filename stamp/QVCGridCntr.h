@@ -40,6 +40,10 @@ protected:
     static void Render_Helper(const QVCGrid* grid, bool xform);
     // One textured quad with the grid's ink; nothing when it has no texture.
     static void Render_Helper(const QVCDecalGrid* grid, bool xform);
+    // Whether the grid has an ink texture to draw.
+    static bool Has_Ink_Texture(const QVCDecalGrid* grid);
+    // The quad of Render_Helper with whatever texture is bound.
+    static void Draw_Ink_Quad(const QVCDecalGrid& grid, bool xform);
     // The rectangle pass: red outlines of the drawn grids, perturbed when Perturb is set.
     void Render_Rect(QVCGCntrPropIT* prop, int selected) const;
 

@@ -17,6 +17,10 @@ public:
     // copy's own when Perturb_DG (read from QVCStampGCntrProp; other options objects use
     // Perturb for both). The rectangle pass when Rectangle; Boundary is ignored.
     void Render(QVCGCntrPropIT* prop) override;
+
+private:
+    // The ink of the drawn copies, in the ink pass's state.
+    void Draw_Copies(int selected, bool perturb, bool perturb_dg) const;
 };
 
 } // namespace ZarvicImage

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace ZarvicImage;
 using QVUtils::Pnt2d;
@@ -387,6 +389,70 @@ TEST_F(GridCntrGL, StampsDrawFlaggedCopiesWithTheirTransforms)
     prop->set_Perturb(false);
     stamps.Render(prop.get());
     EXPECT_TRUE(is_Black(12, 42)) << "the copy's own transform only";
+}
+
+// The whole framebuffer, row by row.
+std::vector<unsigned char> Frame()
+{
+    std::vector<unsigned char> rgba(StampTest::GLFixture::kWidth * StampTest::GLFixture::kHeight * 4);
+    glFinish();
+    glReadPixels(0, 0, StampTest::GLFixture::kWidth, StampTest::GLFixture::kHeight, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+TEST_F(GridCntrGL, StampsDrawnTogetherLeaveWhatCopyByCopyDrawingLeaves)
+{
+    // Four textures with scattered ink; copies of them alternate, overlap, sit at half pixels
+    // and turn, so any change of pixels from drawing them grouped by texture would show.
+    QVCDecalGCntr decals;
+    for (int k = 0; k < 4; ++k) {
+        auto* g = new QVCDecalGrid(Pnt2d(0, 0), 9 + k, 7 + 2 * k);
+        for (int y = 0; y < 7 + 2 * k; ++y)
+            for (int x = 0; x < 9 + k; ++x)
+                if ((x * 7 + y * 3 + k) % 5 < 2)
+                    g->Points().emplace_back(x, y);
+        ASSERT_TRUE(g->Create_Texture());
+        decals.Grids().push_back(g);
+    }
+    std::vector<std::unique_ptr<QVCStampGCntr>> singles;
+    QVCStampGCntr together;
+    for (int i = 0; i < 24; ++i) {
+        const Pnt2d corner(4 + (i * 13) % 70 + 0.5 * (i % 2), 3 + (i * 7) % 45);
+        auto* stamp = new QVCStampGrid(corner, 16, 16);
+        stamp->XForm().Angle() = 90.0 * (i % 4);
+        auto* copy = new QVCDecalGrid(*static_cast<QVCDecalGrid*>(decals.Grids()[(i * 3) % 4]));
+        copy->Share_Texture() = true;
+        copy->Stamp_Flag() = true;
+        copy->Create(corner, copy->Width(), copy->Height());
+        copy->XForm().Translation() = Pnt2d(i % 3 - 1.0, 0.0);
+        copy->XForm().Angle() = 4.0 * (i % 5) - 8.0;
+        stamp->DecalGrids().push_back(copy);
+        together.Grids().push_back(stamp);
+
+        auto* single_stamp = new QVCStampGrid(corner, 16, 16);
+        single_stamp->XForm() = stamp->XForm();
+        auto* single_copy = new QVCDecalGrid(*copy);
+        single_copy->Share_Texture() = true;
+        single_copy->XForm() = copy->XForm();
+        single_stamp->DecalGrids().push_back(single_copy);
+        singles.push_back(std::make_unique<QVCStampGCntr>());
+        singles.back()->Grids().push_back(single_stamp);
+    }
+    auto prop = Options<QVCStampGCntrProp>();
+    prop->set_Grid(true);
+    prop->set_Perturb(true);
+    prop->set_Perturb_DG(true);
+
+    for (const std::unique_ptr<QVCStampGCntr>& single : singles)
+        single->Render(prop.get());
+    const std::vector<unsigned char> one_by_one = Frame();
+    Clear_White();
+    together.Render(prop.get());
+    const std::vector<unsigned char> grouped = Frame();
+
+    EXPECT_EQ(grouped, one_by_one);
+    EXPECT_NE(std::count(grouped.begin(), grouped.end(), 0), 0) << "some ink was drawn";
 }
 
 TEST_F(GridCntrGL, DeletingStampsLeavesTheOriginalTextures)
