@@ -18,6 +18,19 @@ void Report(const char* function, const char* message)
     Throw_Debug_Msg("QVCStencilMask", function, message);
 }
 
+// The block_w x block_h block at (x, y) of a row-major map w values wide.
+std::vector<unsigned int> Crop_Rows(const std::vector<unsigned int>& map, int w, int x, int y,
+                                    int block_w, int block_h)
+{
+    std::vector<unsigned int> block;
+    block.reserve(static_cast<std::size_t>(block_w) * block_h);
+    for (int row = y; row < y + block_h; ++row) {
+        const auto first = map.begin() + static_cast<std::ptrdiff_t>(row) * w + x;
+        block.insert(block.end(), first, first + block_w);
+    }
+    return block;
+}
+
 } // namespace
 
 void QVCStencilMask::Draw_Into_Stencil(QVCAppMesh* mesh)
@@ -109,8 +122,9 @@ bool QVCStencilMask::Create_Specific(QVCAppMesh* mesh, int flags)
     }
     m_Area = static_cast<unsigned int>(cv::countNonZero(crop));
 
-    // Maps over the tight rectangle, so that they index like the mask.
-    Read_Rectangle(m_StencilMap, GL_STENCIL_INDEX, GL_UNSIGNED_INT);
+    // Maps over the tight rectangle, so that they index like the mask. The stencil values
+    // are those already read, cut to the tight rectangle inside the first.
+    m_StencilMap = Crop_Rows(m_StencilMap, w, r.x, r.y, r.width, r.height);
     m_Sums.Build(m_StencilMap, static_cast<int>(m_Rectangle.Width()),
                  static_cast<int>(m_Rectangle.Height()));
     if (flags & 2)
