@@ -122,3 +122,23 @@ TEST_F(BunnyPatches, EveryVisibleDecalGetsAValidPatch)
                                              std::trunc(d->Point2D()[1])));
     }
 }
+
+// The decals of one call are shared out between two builders working at once: overlapping
+// patches built side by side must come out as each built in a call of its own.
+TEST_F(BunnyPatches, DecalsBuiltTogetherEqualEachBuiltAlone)
+{
+    ASSERT_TRUE(QVCGEMap::InstancePtr()->Parameterize(mesh.get(), &decals, &param));
+    EXPECT_TRUE(All_Marks_Zero(*mesh));
+    for (QVCDecal* d : decals.Decals()) {
+        SCOPED_TRACE("centre " + std::to_string(d->VertexIdx()));
+        QVCDecalCntr alone;
+        QVCDecal* a = New_Decal(*mesh, d->VertexIdx(), d->Radius());
+        a->Point2D() = d->Point2D();
+        alone.Decals().push_back(a);
+        ASSERT_TRUE(QVCGEMap::InstancePtr()->Parameterize(mesh.get(), &alone, &param));
+        ASSERT_TRUE(d->is_Patch_Ready());
+        EXPECT_EQ(d->VertexIndices(), a->VertexIndices());
+        EXPECT_EQ(d->FaceArray(), a->FaceArray());
+        EXPECT_EQ(d->TexCoordArray(), a->TexCoordArray());
+    }
+}
