@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "utils/QVHugePageHeap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +64,7 @@ int Usage_Error(const std::string& message)
 int main(int argc, char** argv)
 {
     using namespace ZarvicCli;
+    QVUtils::Prefer_Huge_Page_Heap();
     Prefer_Single_Raster_Thread();
     if (argc < 2)
         return Usage_Error("missing command (try 'zarvic --help')");

@@ -4,6 +4,7 @@
 // and a generated picture, writes each as a PNG into DIR and quits: the pictures of the
 // window in docs/GUI.md are made this way (tools/gui_screenshots.sh).
 #include "gui/MainWindow.h"
+#include "utils/QVHugePageHeap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,6 +67,7 @@ int Screenshot_Tour(ZarvicGui::MainWindow& window, const QString& dir, const QSt
 
 int main(int argc, char** argv)
 {
+    QVUtils::Prefer_Huge_Page_Heap();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("zarvic");
     QApplication::setApplicationName("zarvic-gui");
