@@ -3,6 +3,7 @@
 
 #include "analysis/QVCShadeInput.h"
 #include "app/QVCShadedRender.h"
+#include "stamp/QVCDecalGrid.h"
 #include "utils/QVCOGLProjector.h"
 
 #include <GL/glew.h>
@@ -132,6 +133,21 @@ void Render_Stamps(QVCAppItem& app_item)
     Render_Layers(app_item.StampGridCntrs(), Stamp_Display(app_item));
 }
 
+// The object's own splats, as the display settings say.
+void Render_Splats(QVCAppItem& app_item)
+{
+    for (QVCMeshItem* item : app_item.Subjects())
+        if (item->DecalGridCntr())
+            item->DecalGridCntr()->Render(&item->MeshProp().DecalGrid_Cntr());
+}
+
+// Ink passes only where the stencil is 0, and leaves the stencil as it is.
+void Stencil_Outside_Object()
+{
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
 // The display settings a zarvic drawing uses: every stamp and every enabled merged grid, as
 // ink, without outlines.
 void Set_Zarvic_Display(QVCAppItem& app_item)
@@ -259,15 +275,24 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
         return;
     Set_Zarvic_Display(*app_item);
     const bool mask_object = !app_item->AppProp().See_Through();
+    // Binary ink leaves the same pixels in any order. The object's splats are then drawn
+    // first, under the stencil test of the stamps, which passes everywhere before the object
+    // has written its stencil: splats and stamps share one set of renderer states, and the
+    // renderer prepares its shaders for them once instead of twice.
+    const bool splats_first = mask_object && QVCDecalGrid::Ink_Is_Binary();
     if (mask_object) {
-        // The object writes stencil 1 and its depth, nothing else; stamps then show only
-        // where the stencil is still 0.
         glPushAttrib(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT |
                      GL_LIGHTING_BIT | GL_ENABLE_BIT);
         glClearStencil(0);
         glClear(GL_STENCIL_BUFFER_BIT);
         glDisable(GL_LIGHTING);
         glEnable(GL_STENCIL_TEST);
+        if (splats_first) {
+            Stencil_Outside_Object();
+            Render_Splats(*app_item);
+        }
+        // The object writes stencil 1 and its depth, nothing else; stamps then show only
+        // where the stencil is still 0.
         glEnable(GL_DEPTH_TEST);
         glStencilFunc(GL_ALWAYS, 1, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -276,8 +301,7 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
             if (item->Mesh())
                 item->Mesh()->Render();
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilFunc(GL_EQUAL, 0, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        Stencil_Outside_Object();
     }
     if (!app_item->StampGridCntrs().empty())
         Render_Stamps(*app_item);
@@ -285,9 +309,8 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
         glDisable(GL_STENCIL_TEST);
         glPopAttrib();
     }
-    for (QVCMeshItem* item : app_item->Subjects())
-        if (item->DecalGridCntr())
-            item->DecalGridCntr()->Render(&item->MeshProp().DecalGrid_Cntr());
+    if (!splats_first)
+        Render_Splats(*app_item);
 }
 
 void Form1::OGLLightTrack_Load()

@@ -153,6 +153,32 @@ TEST_F(StagesFixture, WholeRunRepeatsExactlyAndStampsStayOffTheObject)
     EXPECT_GT(Ink_Share(see_through, mask, true), 0.01);
 }
 
+// The finished picture is the object's splats and the stamps around it, each pixel as dark
+// as the darker of the two drawn alone: neither hides or moves the other's ink, whichever is
+// drawn first.
+TEST_F(StagesFixture, PictureIsTheSplatsAndTheStampsEachDrawnAlone)
+{
+    TearDown();
+    form->ToolBarExecuBtn_Click();
+    ASSERT_TRUE(form->Last_Run_Succeeded());
+    cv::Mat whole, splats_only, stamps_only;
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, whole));
+    // The splats alone, with no stencil at all: nothing can hide them.
+    std::vector<QVCStampGCntr*> stamps;
+    stamps.swap(app->StampGridCntrs());
+    app->AppProp().set_See_Through(true);
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, splats_only));
+    app->AppProp().set_See_Through(false);
+    stamps.swap(app->StampGridCntrs());
+    item->set_DecalGridCntr(nullptr);
+    ASSERT_TRUE(form->Render_For_Output(app, QVEnumZarvicMode::Zarvic, stamps_only));
+
+    EXPECT_GT(cv::countNonZero(cv::Mat(splats_only != whole).reshape(1)), 0);
+    EXPECT_GT(cv::countNonZero(cv::Mat(stamps_only != whole).reshape(1)), 0);
+    const cv::Mat darker = cv::min(splats_only, stamps_only);
+    EXPECT_EQ(cv::countNonZero(cv::Mat(darker != whole).reshape(1)), 0);
+}
+
 namespace {
 
 // The window position of a point of the mesh under the run's camera.
