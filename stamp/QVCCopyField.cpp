@@ -17,7 +17,7 @@ using QVUtils::Vec3d;
 QVCCopyField::QVCCopyField(int x0, int y0, int w, int h, double spacing)
     : m_X0(x0), m_Y0(y0), m_W(std::max(w, 0)), m_H(std::max(h, 0)),
       m_Spacing(spacing > 0.0 ? spacing : 0.0),
-      m_Ink(static_cast<std::size_t>(m_W) * m_H, 0), m_NearInk(m_Ink.size(), 0)
+      m_Ink(static_cast<std::size_t>(m_W) * m_H, 0)
 {
     if (m_Spacing > 0.0) {
         m_Columns = std::max(1, static_cast<int>(std::ceil(m_W / m_Spacing)) + 2);
@@ -82,7 +82,12 @@ bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display) co
 {
     bool touches = false;
     For_Each_Pixel(copy, display, [&](int x, int y) {
-        touches = touches || m_NearInk[static_cast<std::size_t>(y) * m_W + x] != 0;
+        for (int dy = -1; dy <= 1 && !touches; ++dy)
+            for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                const int u = x + dx, v = y + dy;
+                touches = u >= 0 && v >= 0 && u < m_W && v < m_H &&
+                          m_Ink[static_cast<std::size_t>(v) * m_W + u] != 0;
+            }
     });
     return touches;
 }
@@ -97,14 +102,8 @@ bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
     m_Cells[Cell_Of(c)].push_back({c, &tile});
     For_Each_Pixel(copy, display, [&](int x, int y) {
         unsigned char& ink = m_Ink[static_cast<std::size_t>(y) * m_W + x];
-        if (ink)
-            return;
+        m_Inked += ink ? 0 : 1;
         ink = 1;
-        ++m_Inked;
-        // Touches then asks one pixel instead of its neighbourhood.
-        for (int v = std::max(0, y - 1); v <= std::min(m_H - 1, y + 1); ++v)
-            for (int u = std::max(0, x - 1); u <= std::min(m_W - 1, x + 1); ++u)
-                m_NearInk[static_cast<std::size_t>(v) * m_W + u] = 1;
     });
     return true;
 }

@@ -54,7 +54,6 @@ private:
     double m_Spacing;
     int m_Columns = 1, m_Rows = 1;
     std::vector<unsigned char> m_Ink;
-    std::vector<unsigned char> m_NearInk; // inked or next to (8 neighbours) an inked pixel
     std::size_t m_Inked = 0;
     std::vector<std::vector<Centre>> m_Cells; // centres by square cells of the spacing
 };
