@@ -15,7 +15,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <thread>
 #include <utility>
 
 namespace ZarvicImage {
@@ -144,10 +143,8 @@ private:
 // their storage; the position map covers the whole mesh and is -1 outside the current patch.
 class Patch_Builder {
 public:
-    // The flags are the builder's scratch marks, all kUntouched between decals.
-    Patch_Builder(QVCAppMesh& mesh, const int* viewport, std::vector<unsigned char>& vertex_flags,
-                  std::vector<unsigned char>& face_flags)
-        : m_Mesh(mesh), m_VFlags(vertex_flags), m_FFlags(face_flags),
+    Patch_Builder(QVCAppMesh& mesh, const int* viewport)
+        : m_Mesh(mesh), m_VFlags(mesh.Vertex_Flags()), m_FFlags(mesh.Face_Flags()),
           m_Position(mesh.n_vertices(), -1)
     {
         std::copy(viewport, viewport + 4, m_Viewport);
@@ -502,33 +499,11 @@ bool QVCGEMap::Parameterize(QVCAppMesh* mesh, std::vector<QVCDecal*>& decals,
                         "No curvature/vertex flags/face flags information");
         return false;
     }
-    std::vector<QVCDecal*> visible;
+    Patch_Builder builder(*mesh, QVUtils::QVCOGLProjector::InstancePtr()->Viewport());
     for (QVCDecal* decal : decals)
         if (decal && decal->Visible())
-            visible.push_back(decal);
-    Build_Patches(*mesh, visible);
+            builder.Build(*decal);
     return true;
-}
-
-void QVCGEMap::Build_Patches(QVCAppMesh& mesh, const std::vector<QVCDecal*>& decals)
-{
-    // Each patch depends only on the mesh and its own decal, so the decals are shared out
-    // between this thread and a second one, every other decal each; the second builder marks
-    // vertices and faces in flag arrays of its own.
-    const int* viewport = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
-    const auto build_every_other = [&](Patch_Builder& builder, std::size_t first) {
-        for (std::size_t i = first; i < decals.size(); i += 2)
-            builder.Build(*decals[i]);
-    };
-    std::vector<unsigned char> vertex_flags = mesh.Vertex_Flags();
-    std::vector<unsigned char> face_flags = mesh.Face_Flags();
-    std::thread second([&] {
-        Patch_Builder builder(mesh, viewport, vertex_flags, face_flags);
-        build_every_other(builder, 1);
-    });
-    Patch_Builder builder(mesh, viewport, mesh.Vertex_Flags(), mesh.Face_Flags());
-    build_every_other(builder, 0);
-    second.join();
 }
 
 } // namespace ZarvicImage

@@ -12,7 +12,7 @@ namespace ZarvicImage {
 // their shortest edge paths, then scaled into texture space.
 //
 // The mesh's vertex and face flag bytes serve as marks while one decal is built and are all
-// 0 again on return; nothing else survives a call. The patches are built on two threads.
+// 0 again on return; nothing else survives a call.
 class QVCGEMap : public QVCParameterizer, public QVUtils::QVCSingleton<QVCGEMap> {
 public:
     using QVCParameterizer::Parameterize;
@@ -25,8 +25,6 @@ public:
     bool& Trick() { return m_Trick; }
 
 private:
-    static void Build_Patches(QVCAppMesh& mesh, const std::vector<QVCDecal*>& decals);
-
     bool m_Trick = false;
 };
 
