@@ -123,8 +123,8 @@ TEST_F(BunnyPatches, EveryVisibleDecalGetsAValidPatch)
     }
 }
 
-// The decals of one call are shared out between two builders working at once: overlapping
-// patches built side by side must come out as each built in a call of its own.
+// One builder serves every decal of a call, reusing its marks and lists: overlapping patches
+// built one after another must come out as each built in a call of its own.
 TEST_F(BunnyPatches, DecalsBuiltTogetherEqualEachBuiltAlone)
 {
     ASSERT_TRUE(QVCGEMap::InstancePtr()->Parameterize(mesh.get(), &decals, &param));
