@@ -6,14 +6,23 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 // The end of the program's data, set by the linker: the heap starts above it.
 extern char end;
 
 namespace QVUtils {
 
+bool Huge_Page_Heap_Wanted()
+{
+    const char* setting = std::getenv("ZARVIC_HUGE_PAGES");
+    return !setting || std::string(setting) != "0";
+}
+
 void Prefer_Huge_Page_Heap()
 {
+    if (!Huge_Page_Heap_Wanted())
+        return;
     constexpr std::size_t kMiB = 1 << 20;
     // What the heap grows by beyond a request, and keeps when freed memory could be returned.
     // Larger margins were faster on dense models but held more memory (docs/PERFORMANCE.md).

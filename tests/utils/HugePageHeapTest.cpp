@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,4 +54,20 @@ TEST(HugePageHeap, ViewSizedBlocksComeFromTheHeapMarkedForHugePages)
     if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
         GTEST_SKIP() << "the kernel has no transparent huge pages";
     EXPECT_NE(mapping.flags.find(" hg"), std::string::npos) << mapping.flags;
+}
+
+TEST(HugePageHeap, ZeroInTheEnvironmentTurnsItOff)
+{
+    struct Case {
+        const char* value; // nullptr: not set
+        bool wanted;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"1", true}, Case{"", true}, Case{"0", false}}) {
+        if (c.value)
+            ::setenv("ZARVIC_HUGE_PAGES", c.value, 1);
+        else
+            ::unsetenv("ZARVIC_HUGE_PAGES");
+        EXPECT_EQ(QVUtils::Huge_Page_Heap_Wanted(), c.wanted) << (c.value ? c.value : "unset");
+    }
+    ::unsetenv("ZARVIC_HUGE_PAGES");
 }
