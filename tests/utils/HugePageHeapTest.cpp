@@ -47,6 +47,9 @@ Mapping Mapping_Of(const void* address)
 
 TEST(HugePageHeap, ViewSizedBlocksComeFromTheHeapMarkedForHugePages)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer brings its own allocator";
+#endif
     QVUtils::Prefer_Huge_Page_Heap();
     std::vector<unsigned char> block(2 << 20, 1); // a view-sized image
     const Mapping mapping = Mapping_Of(block.data());
