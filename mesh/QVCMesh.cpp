@@ -1,6 +1,8 @@
 // OpenMesh default-constructs its vectors uninitialised on purpose when a property grows;
-// GCC flags that inside the standard allocator.
+// GCC flags that inside the standard allocator. Clang (the fuzzing build) has no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshSimplifier.h"
