@@ -52,9 +52,10 @@ void QVCStampGCntr::Draw_Copies(int selected, bool perturb, bool perturb_dg) con
                 copies.push_back({stamp, copy});
     }
     // Binary ink leaves the same pixels in any order: copies sharing a texture are drawn one
-    // after another, so the renderer changes texture some 440 times for 6,000 copies instead of
-    // at every copy. Every copy still gets its matrices from the same identity in the same
-    // steps, so its quad lands on the same pixels.
+    // after another, so the renderer changes texture once per texture instead of at every
+    // copy (copies share their windows' textures; the dragon's 6,066 copies use 440). Every
+    // copy still gets its matrices from the same identity in the same steps, so its quad
+    // lands on the same pixels.
     if (QVCDecalGrid::Ink_Is_Binary())
         std::stable_sort(copies.begin(), copies.end(),
                          [](const Stamped_Copy& a, const Stamped_Copy& b) {
