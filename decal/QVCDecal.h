@@ -50,6 +50,10 @@ public:
     std::vector<unsigned int>& FaceArray() { return m_FaceArray; }
     std::vector<OpenMesh::Vec2d>& ParameterArray() { return m_ParameterArray; }
     std::vector<OpenMesh::Vec2d>& TexCoordArray() { return m_TexCoordArray; }
+    const std::vector<OpenMesh::Vec3d>& VertexArray() const { return m_VertexArray; }
+    const std::vector<unsigned int>& FaceArray() const { return m_FaceArray; }
+    const std::vector<OpenMesh::Vec2d>& TexCoordArray() const { return m_TexCoordArray; }
+    unsigned int TextureID() const { return m_TextureID; }
     bool& Visible() { return m_Visible; }
     bool& Boundary() { return m_Boundary; }
     // A view-sized splat: Radius is the radius of its texture circle around Point3D, a point

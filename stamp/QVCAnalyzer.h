@@ -65,12 +65,18 @@ protected:
     static void Draw_Patch(QVCDecal& decal);
     // The red channel of a window region, row 0 at the bottom.
     static cv::Mat Read_Red(int x, int y, int w, int h);
-    // The red channel of each decal's rectangle with the decal drawn alone on white, in the
-    // order given; an empty matrix for a decal that is null or does not qualify. Decals whose
-    // rectangles are apart share a drawing and a read-back: each is drawn clipped to its own
-    // rectangle, so no other decal reaches the pixels read for it. Call between Begin_ and
-    // End_Decal_Drawing.
-    static std::vector<cv::Mat> Render_Alone(const std::vector<QVCDecal*>& decals);
+    // A decal drawn alone, as read back: the red channel of a window region, row 0 at the
+    // bottom, whose pixel (0, 0) is window pixel (X, Y).
+    struct Alone_Read {
+        cv::Mat Red;
+        int X = 0, Y = 0;
+    };
+    // Each decal drawn alone on white, in the order given, read over the part of its rectangle
+    // where its splat can leave ink (Ink_Box); an empty read for a decal that is null or does
+    // not qualify. Decals whose boxes are apart share a drawing and a read-back: each is drawn
+    // clipped to its own box, so no other decal reaches the pixels read for it. Call between
+    // Begin_ and End_Decal_Drawing.
+    static std::vector<Alone_Read> Render_Alone(const std::vector<QVCDecal*>& decals);
     // Every qualifying decal drawn together (later ones win on equal depth), read back over
     // the mask rectangle. Call between Begin_ and End_Decal_Drawing.
     static cv::Mat Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect);

@@ -112,7 +112,7 @@ void QVCAnalyzerZI::Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCnt
                                     QVCSampleMask& mask, const cv::Mat& cut,
                                     const QVCDecalGParam& param)
 {
-    std::vector<cv::Mat> reds = Render_Alone(decals);
+    std::vector<Alone_Read> reads = Render_Alone(decals);
     for (std::size_t i = 0; i < decals.size(); ++i) {
         QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))
@@ -120,20 +120,19 @@ void QVCAnalyzerZI::Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCnt
         // Every pixel short of white is ink here, rims included.
         cv::Mat ink;
         std::unique_ptr<QVCDecalGrid> grid(
-            Convert_Decal(*decal, reds[i], mask, param, 255, false, &ink));
-        reds[i].release();
-        if (decal->Boundary() && !cut.empty() && Cut_Hides(*decal, ink, mask, cut, param))
+            Convert_Decal(*decal, reads[i], mask, param, 255, false, &ink));
+        reads[i].Red.release();
+        if (decal->Boundary() && !cut.empty() &&
+            Cut_Hides(ink, reads[i].X, reads[i].Y, mask, cut, param))
             decal->Visible() = false;
         if (decal->Visible() && grid)
             grids2->Grids().push_back(grid.release());
     }
 }
 
-bool QVCAnalyzerZI::Cut_Hides(QVCDecal& decal, const cv::Mat& ink, QVCSampleMask& mask,
+bool QVCAnalyzerZI::Cut_Hides(const cv::Mat& ink, int x0, int y0, QVCSampleMask& mask,
                               const cv::Mat& cut, const QVCDecalGParam& param)
 {
-    const Pnt2d& c0 = decal.Rectangle().Corners()[0];
-    const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
     const int w = ink.cols, h = ink.rows;
     const int mx = x0 - static_cast<int>(mask.Rectangle().Corners()[0].x);
     const int my = y0 - static_cast<int>(mask.Rectangle().Corners()[0].y);
@@ -200,12 +199,12 @@ cv::Mat QVCAnalyzerZI::Make_Cut_Image(QVCSampleMask& mask, const QVCBrkParam& br
     return cut;
 }
 
-QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, const cv::Mat& red,
+QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, const Alone_Read& read,
                                            QVCSampleMask& mask, const QVCDecalGParam& param,
                                            int ink_below, bool clip, cv::Mat* ink_out)
 {
-    const Pnt2d& c0 = decal.Rectangle().Corners()[0];
-    const int x0 = static_cast<int>(c0.x), y0 = static_cast<int>(c0.y);
+    const cv::Mat& red = read.Red;
+    const int x0 = read.X, y0 = read.Y;
     const int w = red.cols, h = red.rows;
     cv::Mat ink = red < ink_below;
     if (clip)
@@ -228,7 +227,7 @@ QVCDecalGrid* QVCAnalyzerZI::Convert_Decal(QVCDecal& decal, const cv::Mat& red,
             }
     if (B.width <= 1 || B.height <= 1)
         return nullptr;
-    auto* grid = new QVCDecalGrid(Pnt2d(B.x + c0.x, B.y + c0.y), B.width, B.height);
+    auto* grid = new QVCDecalGrid(Pnt2d(B.x + x0, B.y + y0), B.width, B.height);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int px = x - B.x, py = y - B.y;

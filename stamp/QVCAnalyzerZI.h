@@ -40,20 +40,20 @@ private:
     static void Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                 QVCSampleMask& mask, const cv::Mat& cut,
                                 const QVCDecalGParam& param);
-    static bool Cut_Hides(QVCDecal& decal, const cv::Mat& ink, QVCSampleMask& mask,
+    // `ink` has its pixel (0, 0) at window (x0, y0).
+    static bool Cut_Hides(const cv::Mat& ink, int x0, int y0, QVCSampleMask& mask,
                           const cv::Mat& cut, const QVCDecalGParam& param);
     // Per-decal grids with ink darker than mid grey; decals with Gaps.Area_Ratio of their
     // ink in the outline gaps are hidden.
     static void Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                   QVCSampleMask& mask, const QVCDecalGParam& param);
-    // From the red channel of the decal's rectangle with the decal drawn alone (Render_Alone),
-    // sets its Boundary flag; its grid holds the pixels with red below ink_below, only those
-    // on the object when clip (so copies carry what the picture shows of the splat); null when
-    // the ink spans one row or column. The ink image of the decal's rectangle goes to ink_out
-    // when given.
-    static QVCDecalGrid* Convert_Decal(QVCDecal& decal, const cv::Mat& red, QVCSampleMask& mask,
-                                       const QVCDecalGParam& param, int ink_below, bool clip,
-                                       cv::Mat* ink_out);
+    // From the decal drawn alone (Render_Alone), sets its Boundary flag; its grid holds the
+    // pixels with red below ink_below, only those on the object when clip (so copies carry
+    // what the picture shows of the splat); null when the ink spans one row or column. The
+    // ink image of the read region goes to ink_out when given.
+    static QVCDecalGrid* Convert_Decal(QVCDecal& decal, const Alone_Read& read,
+                                       QVCSampleMask& mask, const QVCDecalGParam& param,
+                                       int ink_below, bool clip, cv::Mat* ink_out);
     // Clears the ink pixels (rectangle corner at window x0, y0) that lie off the object.
     static void Clip_To_Object(cv::Mat& ink, QVCSampleMask& mask, int x0, int y0);
     // Share of the grid's ink on the zone's 255 pixels (mask positions).

@@ -152,13 +152,13 @@ void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGC
                                       QVCSampleMask& mask, const QVCDecalGParam& param)
 {
     std::vector<std::pair<QVCDecal*, QVCDecalGrid*>> made;
-    std::vector<cv::Mat> reds = Render_Alone(decals);
+    std::vector<Alone_Read> reads = Render_Alone(decals);
     for (std::size_t i = 0; i < decals.size(); ++i) {
         QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))
             continue;
-        QVCDecalGrid* grid = Convert_Decal(*decal, reds[i], mask, param, 128, true, nullptr);
-        reds[i].release();
+        QVCDecalGrid* grid = Convert_Decal(*decal, reads[i], mask, param, 128, true, nullptr);
+        reads[i].Red.release();
         if (grid)
             made.emplace_back(decal, grid);
     }

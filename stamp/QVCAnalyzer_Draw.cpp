@@ -6,6 +6,7 @@
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCInkBox.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/QVGLFinish.h"
 
@@ -93,15 +94,14 @@ cv::Mat QVCAnalyzer::Read_Red(int x, int y, int w, int h)
 
 namespace {
 
-// A decal's rectangle in whole pixels, as it is read back.
-struct Pixel_Box {
-    int x, y, w, h;
-    bool Overlaps(const Pixel_Box& o) const
-    {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
-};
+using Pixel_Box = QVCInkBox::Box;
 
+bool Overlap(const Pixel_Box& a, const Pixel_Box& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A decal's rectangle in whole pixels.
 Pixel_Box Box_Of(QVCDecal& decal)
 {
     const QVCGrid& r = decal.Rectangle();
@@ -118,7 +118,7 @@ std::vector<std::vector<std::size_t>> Group_Apart(const std::vector<Pixel_Box>& 
     for (std::size_t i : order) {
         auto fits = [&](const std::vector<std::size_t>& group) {
             for (std::size_t j : group)
-                if (boxes[i].Overlaps(boxes[j]))
+                if (Overlap(boxes[i], boxes[j]))
                     return false;
             return true;
         };
@@ -133,14 +133,19 @@ std::vector<std::vector<std::size_t>> Group_Apart(const std::vector<Pixel_Box>& 
 
 } // namespace
 
-std::vector<cv::Mat> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& decals)
+std::vector<QVCAnalyzer::Alone_Read> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& decals)
 {
-    std::vector<cv::Mat> reds(decals.size());
+    std::vector<Alone_Read> reads(decals.size());
     std::vector<Pixel_Box> boxes(decals.size());
     std::vector<std::size_t> drawn;
+    QVCInkBox ink_box;
     for (std::size_t i = 0; i < decals.size(); ++i)
         if (decals[i] && is_Qualified(*decals[i])) {
-            boxes[i] = Box_Of(*decals[i]);
+            const Pixel_Box rect = Box_Of(*decals[i]);
+            boxes[i] = ink_box.Of(*decals[i], rect);
+            // Nothing to ink: one pixel read shows it.
+            if (boxes[i].Empty())
+                boxes[i] = {rect.x, rect.y, 1, 1};
             drawn.push_back(i);
         }
     glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
@@ -152,10 +157,11 @@ std::vector<cv::Mat> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& dec
             Draw_Patch(*decals[i]);
         }
         for (std::size_t i : group)
-            reds[i] = Read_Red(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
+            reads[i] = {Read_Red(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h), boxes[i].x,
+                        boxes[i].y};
     }
     glPopAttrib();
-    return reds;
+    return reads;
 }
 
 cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect)

@@ -371,12 +371,31 @@ struct Drawing_Steps : QVCAnalyzer {
     {
         return false;
     }
+    using QVCAnalyzer::Alone_Read;
     using QVCAnalyzer::Begin_Decal_Drawing;
     using QVCAnalyzer::Draw_Patch;
     using QVCAnalyzer::End_Decal_Drawing;
     using QVCAnalyzer::Read_Red;
     using QVCAnalyzer::Render_Alone;
 };
+
+// The read holds, pixel for pixel, what the decal drawn by itself on white leaves in that part
+// of its rectangle, and the rest of the rectangle stays white.
+void Expect_Drawn_Alone(const Drawing_Steps::Alone_Read& read, QVCDecal& d)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Drawing_Steps::Draw_Patch(d);
+    const QVCGrid& r = d.Rectangle();
+    const int rx = static_cast<int>(r.Corners()[0].x), ry = static_cast<int>(r.Corners()[0].y);
+    const cv::Mat alone = Drawing_Steps::Read_Red(rx, ry, static_cast<int>(r.Width()),
+                                                  static_cast<int>(r.Height()));
+    const cv::Rect part(read.X - rx, read.Y - ry, read.Red.cols, read.Red.rows);
+    ASSERT_EQ(part & cv::Rect(0, 0, alone.cols, alone.rows), part) << "read outside the rectangle";
+    EXPECT_EQ(cv::countNonZero(read.Red != alone(part)), 0);
+    cv::Mat rest = alone.clone();
+    rest(part).setTo(255);
+    EXPECT_EQ(cv::countNonZero(rest != 255), 0) << "ink outside the read";
+}
 
 } // namespace
 
@@ -403,25 +422,57 @@ TEST_F(AnalyzerZI, DecalsDrawnTogetherReadAsIfEachWereDrawnAlone)
     decals.Decals().insert(decals.Decals().begin() + 2, nullptr);
 
     Drawing_Steps::Begin_Decal_Drawing();
-    const std::vector<cv::Mat> together = Drawing_Steps::Render_Alone(decals.Decals());
+    const std::vector<Drawing_Steps::Alone_Read> together =
+        Drawing_Steps::Render_Alone(decals.Decals());
     ASSERT_EQ(together.size(), decals.Decals().size());
     for (std::size_t i = 0; i < decals.Decals().size(); ++i) {
         QVCDecal* d = decals.Decals()[i];
         if (!d || !d->Visible()) {
-            EXPECT_TRUE(together[i].empty()) << "decal " << i;
+            EXPECT_TRUE(together[i].Red.empty()) << "decal " << i;
             continue;
         }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Drawing_Steps::Draw_Patch(*d);
-        const QVCGrid& r = d->Rectangle();
-        const cv::Mat alone =
-            Drawing_Steps::Read_Red(static_cast<int>(r.Corners()[0].x),
-                                    static_cast<int>(r.Corners()[0].y),
-                                    static_cast<int>(r.Width()), static_cast<int>(r.Height()));
-        ASSERT_EQ(together[i].size(), alone.size()) << "decal " << i;
-        EXPECT_EQ(cv::countNonZero(together[i] != alone), 0) << "decal " << i;
-        EXPECT_LT(cv::countNonZero(alone), alone.rows * alone.cols) << "decal " << i;
+        SCOPED_TRACE("decal " + std::to_string(i));
+        Expect_Drawn_Alone(together[i], *d);
+        EXPECT_LT(cv::countNonZero(together[i].Red),
+                  together[i].Red.rows * together[i].Red.cols); // it has ink
     }
     Drawing_Steps::End_Decal_Drawing();
     decals.Decals().erase(decals.Decals().begin() + 2); // the fixture releases the others
+}
+
+TEST_F(AnalyzerZI, LargeFacesAreReadOnlyWhereTheSplatCanInk)
+{
+    // A 45 x 45 square patch whose texture square is its middle third, and the texture
+    // sampled outside that square: clamped with clear edges (only the middle is read),
+    // clamped with inked edges (the clamp smears the edge over the whole patch) and repeated.
+    struct Case {
+        GLint wrap;
+        cv::Rect ink; // of the 9 x 9 pattern
+        bool small_read;
+    };
+    const Case cases[] = {{GL_CLAMP_TO_EDGE, cv::Rect(2, 3, 5, 4), true},
+                          {GL_CLAMP, cv::Rect(1, 1, 7, 7), true},
+                          {GL_CLAMP_TO_EDGE, cv::Rect(0, 2, 9, 5), false},
+                          {GL_REPEAT, cv::Rect(2, 3, 5, 4), false}};
+    Drawing_Steps::Begin_Decal_Drawing();
+    for (const Case& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(&c - cases));
+        QVCDecal* d = Add(5, 5, Pattern(9, 9, c.ink));
+        d->VertexArray() = {{5, 5, 0}, {50, 5, 0}, {50, 50, 0}, {5, 50, 0}};
+        d->TexCoordArray() = {{-1, -1}, {2, -1}, {2, 2}, {-1, 2}};
+        d->Rectangle().Create(Pnt2d(5, 5), 45, 45);
+        glBindTexture(GL_TEXTURE_2D, d->TextureID());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, c.wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, c.wrap);
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        const std::vector<Drawing_Steps::Alone_Read> reads = Drawing_Steps::Render_Alone({d});
+        ASSERT_EQ(reads.size(), 1u);
+        Expect_Drawn_Alone(reads[0], *d);
+        if (c.small_read) // the middle 15 x 15 and two pixels around it
+            EXPECT_LE(reads[0].Red.cols * reads[0].Red.rows, 20 * 20);
+        else
+            EXPECT_EQ(reads[0].Red.size(), cv::Size(45, 45));
+    }
+    Drawing_Steps::End_Decal_Drawing();
 }
