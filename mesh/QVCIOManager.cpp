@@ -2,6 +2,7 @@
 
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
+#include "mesh/QVCOrientation.h"
 #include "utils/QVCHeldReports.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -74,6 +75,7 @@ bool QVCIOManager::Read_Keeping(QVCMesh& mesh, const std::string& file_name, QVC
     QVCMeshData data;
     if (!have || !QVCMeshReader::Read_Bytes(bytes, file_name, data, m_LastError))
         return false;
+    Orient(data, option);
     Fill_From(mesh, data, option);
     // A read that added properties could not be copied onto a mesh made as this one was.
     if (Property_Layout(mesh) == layout)
@@ -117,8 +119,16 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
     QVCMeshData data;
     if (!QVCMeshReader::Read(file_name, data, m_LastError))
         return false;
+    Orient(data, option);
     Fill_From(mesh, data, option);
     return true;
+}
+
+void QVCIOManager::Orient(QVCMeshData& data, const QVCIOOption& option)
+{
+    if (option.has_Flag(QVCIOOption::IO_Orient_Outward) && QVCOrientation::Orient_Outward(data))
+        std::cerr << "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face "
+                     "outward\n";
 }
 
 void QVCIOManager::Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption& option)

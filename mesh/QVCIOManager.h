@@ -59,6 +59,8 @@ private:
 
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
+    // With IO_Orient_Outward, turns an inward-facing surface outward and says so on stderr.
+    static void Orient(QVCMeshData& data, const QVCIOOption& option);
     bool Check_Read(QVCMesh& mesh);
 
     std::string m_LastError;

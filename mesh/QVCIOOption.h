@@ -14,6 +14,7 @@ public:
         IO_Centerize = 0x2000, // move the vertex centroid to the origin
         IO_VBO = 0x4000,       // create the vertex buffer after loading
         IO_File_Normals = 0x8000, // reported by a read: the file carried vertex normals
+        IO_Orient_Outward = 0x10000, // turn a surface that faces inward (QVCOrientation)
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.

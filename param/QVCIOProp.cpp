@@ -13,6 +13,8 @@ const QVCClassInfo& QVCIOProp::Static_Class_Info()
             .Property("Normalize", &T::Normalize, &T::set_Normalize).In("Mesh I/O Options")
             .Property("Use_VBO", &T::Use_VBO, &T::set_Use_VBO).In("Mesh I/O Options")
             .Property("Gravity", &T::Gravity, &T::set_Gravity).In("Mesh I/O Options")
+            .Property("Orient_Outward", &T::Orient_Outward, &T::set_Orient_Outward)
+            .In("Mesh I/O Options")
             .Build();
     return info;
 }

@@ -22,12 +22,16 @@ public:
     // Rest the mesh on the ground plane after reading.
     bool Gravity() const { return m_Gravity; }
     void set_Gravity(bool value) { m_Gravity = value; }
+    // Turn a surface that faces inward (a file inside out) to face outward.
+    bool Orient_Outward() const { return m_OrientOutward; }
+    void set_Orient_Outward(bool value) { m_OrientOutward = value; }
 
 private:
     bool m_Centerize = false;
     bool m_Normalize = false;
     bool m_UseVBO = true;
     bool m_Gravity = false;
+    bool m_OrientOutward = true;
 };
 
 } // namespace ZarvicImage

@@ -14,6 +14,8 @@ const QVCClassInfo& QVCViewSplatParam::Static_Class_Info()
             .Property("Spacing", &T::Spacing, &T::set_Spacing)
             .Property("Floor", &T::Floor, &T::set_Floor)
             .Property("Stretch", &T::Stretch, &T::set_Stretch)
+            .Property("Stretch_Range", &T::Stretch_Range, &T::set_Stretch_Range)
+            .Property("Most_Ink", &T::Most_Ink, &T::set_Most_Ink)
             .Property("Size_Floor", &T::Size_Floor, &T::set_Size_Floor)
             .Property("Band_Weight", &T::Band_Weight, &T::set_Band_Weight)
             .Build();

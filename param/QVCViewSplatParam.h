@@ -32,6 +32,17 @@ public:
     // lit almost evenly still shows its shading.
     bool Stretch() const { return m_Stretch; }
     void set_Stretch(bool value) { m_Stretch = value; }
+    // The narrowest range (greys of 255) the stretch starts from: a narrower one is widened
+    // around its place in the full scale, so an evenly shaded object keeps the importance of
+    // its own darkness instead of the full importance everywhere. 0: no floor.
+    double Stretch_Range() const { return m_StretchRange; }
+    void set_Stretch_Range(double value) { m_StretchRange = value; }
+    // The most of the object the splats are expected to ink (0..1): where the importance
+    // would ink more, the splats are spaced wider until they ink this much. A picture mostly
+    // black hides nothing: its white gaps and the halo around the object draw the shape. 1:
+    // no limit.
+    double Most_Ink() const { return m_MostInk; }
+    void set_Most_Ink(double value) { m_MostInk = value; }
     // Splat radius factor at the floor importance; full importance gives factor 1.
     double Size_Floor() const { return m_SizeFloor; }
     void set_Size_Floor(double value) { m_SizeFloor = value; }
@@ -46,6 +57,8 @@ private:
     double m_Floor = 0.2;
     double m_SizeFloor = 0.7;
     bool m_Stretch = true;
+    double m_StretchRange = 64.0;
+    double m_MostInk = 0.5;
     double m_BandWeight = 0.0;
 };
 

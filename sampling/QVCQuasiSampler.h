@@ -85,6 +85,14 @@ private:
     static void Place_View_Decal(Run& run, double x, double y);
     static bool Sample_Classic(Run& run, QVCImptSParam& param);
     static bool Sample_View(Run& run, QVCImptSParam& param);
+    // The radius in pixels, before its random jitter, of a splat placed where the importance
+    // is `importance` (0..255).
+    static double Splat_Pixels(const Run& run, double importance);
+    // The share of the object the splats are expected to ink with full importance spaced
+    // `spacing` pixels apart.
+    static double Expected_Ink(const Run& run, double spacing);
+    // The spacing, widened where needed so that Expected_Ink is at most most_ink.
+    static double Capped_Spacing(const Run& run, double spacing, double most_ink);
     static float Window_Depth(Run& run, double X, double Y);
 };
 

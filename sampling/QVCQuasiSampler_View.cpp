@@ -67,7 +67,81 @@ std::pair<double, double> Darkness_Range(const cv::Mat& darkness, const cv::Mat&
     return {at(low), at(high)};
 }
 
+// The object's darkness range widened to `least` greys where it is narrower, keeping the
+// range's place in the full scale: an evenly shaded object (a single flat face, a model lit
+// all over alike) keeps the importance of its own darkness. Stretched as it is, its one grey
+// would become the darkest grey of a shaded model, full importance all over, and the object
+// and the background copied from it would go black.
+std::pair<double, double> Widened(double lo, double hi, double least)
+{
+    const double width = hi - lo;
+    if (!(least > width))
+        return {lo, hi};
+    least = std::min(least, 255.0);
+    const double room = 255.0 - std::max(0.0, width);
+    const double below = room > 0.0 ? (least - width) * std::clamp(lo / room, 0.0, 1.0) : 0.0;
+    return {lo - below, lo - below + least};
+}
+
+// The share of its disc the shipped splat picture inks: an ink blob of 0.4 of the texture's
+// side, whose corners the splat radius reaches (radius 0.4 x sqrt 2 of the splat's).
+constexpr double kInkDisc = 0.32 * M_PI;
+
 } // namespace
+
+double QVCQuasiSampler::Expected_Ink(const Run& run, double spacing)
+{
+    const cv::Mat* object = run.mask.Mask_Image().Matrix();
+    if (!(spacing > 0.0) || !object || object->size() != run.combined.size())
+        return 0.0;
+    std::array<double, 256> count{};
+    double total = 0.0;
+    for (int r = 0; r < run.combined.rows; ++r)
+        for (int c = 0; c < run.combined.cols; ++c)
+            if (object->at<unsigned char>(r, c) == 255) {
+                ++count[run.combined.at<unsigned char>(r, c)];
+                ++total;
+            }
+    if (total == 0.0)
+        return 0.0;
+    // Splats land as a Poisson process: a pixel stays white with probability exp(-n), n the
+    // splats expected over it (points per pixel x ink area of the splat there).
+    double ink = 0.0;
+    for (int g = 0; g < 256; ++g) {
+        if (count[static_cast<std::size_t>(g)] == 0.0)
+            continue;
+        const double pixels = Splat_Pixels(run, g);
+        const double n = g / 255.0 / (spacing * spacing) * kInkDisc * pixels * pixels;
+        ink += count[static_cast<std::size_t>(g)] * (1.0 - std::exp(-n));
+    }
+    return ink / total;
+}
+
+double QVCQuasiSampler::Capped_Spacing(const Run& run, double spacing, double most_ink)
+{
+    if (!(most_ink < 1.0) || !(spacing > 0.0) || !(Expected_Ink(run, spacing) > most_ink))
+        return spacing;
+    // Wider spacing, less ink: bisect on the factor.
+    double lo = 1.0, hi = 2.0;
+    while (Expected_Ink(run, spacing * hi) > most_ink && hi < 1024.0)
+        hi *= 2.0;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (Expected_Ink(run, spacing * mid) > most_ink ? lo : hi) = mid;
+    }
+    return spacing * hi;
+}
+
+double QVCQuasiSampler::Splat_Pixels(const Run& run, double importance)
+{
+    // Brighter surface, smaller splats: the factor runs from Size_Floor at the floor
+    // importance to 1 at full importance.
+    const double t = run.floor < 1.0
+                         ? std::clamp((importance / 255.0 - run.floor) / (1.0 - run.floor), 0.0, 1.0)
+                         : 1.0;
+    const double factor = run.size_floor + (1.0 - run.size_floor) * t;
+    return factor * run.base_radius;
+}
 
 bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
 {
@@ -84,12 +158,13 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     const double size = std::max(0.0, run.decal_param.Radius_Ratio() / 5.0);
     run.base_radius = std::max(view.Radius() * std::max(run.w, run.h), view.Min_Pixels()) * size;
     const double density = std::max(0, param.Density()) / 100.0;
-    const double spacing =
-        density > 0.0 ? view.Spacing() * run.base_radius / std::sqrt(density) : 0.0;
-    const std::vector<unsigned int> list =
-        View_Importance_List(run.combined, spacing, std::max(run.w, run.h));
     run.floor = std::clamp(view.Floor(), 0.0, 1.0);
     run.size_floor = std::clamp(view.Size_Floor(), 0.0, 1.0);
+    const double spacing = Capped_Spacing(
+        run, density > 0.0 ? view.Spacing() * run.base_radius / std::sqrt(density) : 0.0,
+        view.Most_Ink());
+    const std::vector<unsigned int> list =
+        View_Importance_List(run.combined, spacing, std::max(run.w, run.h));
 
     std::vector<OrvekSampler::Point2D> points;
     {
@@ -120,8 +195,10 @@ cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask&
     // The importance follows the darkness relative to the rest of the object, so a mostly lit
     // object still shows its shape; the floor keeps its brightest parts from going bare.
     double lo = 0.0, hi = 255.0;
-    if (has_object && param.View().Stretch())
+    if (has_object && param.View().Stretch()) {
         std::tie(lo, hi) = Darkness_Range(darkness, *object, 0.02, 0.98);
+        std::tie(lo, hi) = Widened(lo, hi, param.View().Stretch_Range());
+    }
     const double floor = std::clamp(param.View().Floor(), 0.0, 1.0);
     cv::Mat importance(darkness.size(), CV_8UC1, cv::Scalar(0));
     for (int r = 0; r < darkness.rows; ++r)
@@ -171,13 +248,10 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     if (!(world_per_pixel > 0.0))
         return;
 
-    // Brighter surface, smaller splats: the factor runs from Size_Floor at the floor
-    // importance to 1 at full importance.
-    const double c = run.combined.at<unsigned char>(static_cast<int>(row), static_cast<int>(column));
-    const double t = run.floor < 1.0 ? std::clamp((c / 255.0 - run.floor) / (1.0 - run.floor), 0.0, 1.0)
-                                     : 1.0;
-    const double factor = run.size_floor + (1.0 - run.size_floor) * t;
-    const double pixels = factor * run.base_radius * run.decal_param.Jitter_Scale();
+    const double pixels =
+        Splat_Pixels(run, run.combined.at<unsigned char>(static_cast<int>(row),
+                                                         static_cast<int>(column))) *
+        run.decal_param.Jitter_Scale();
 
     auto decal = std::make_unique<QVCDecal>();
     decal->VertexIdx() = v;

@@ -46,14 +46,14 @@ void Write_Sphere(const fs::path& path, int faces)
     out << "v 0 -1 0\n";
     auto v = [n](int i, int j) { return 2 + (i - 1) * n + (j % n); };
     for (int j = 0; j < n; ++j)
-        out << "f 1 " << v(1, j) << " " << v(1, j + 1) << "\n";
+        out << "f 1 " << v(1, j + 1) << " " << v(1, j) << "\n";
     for (int i = 1; i < m - 1; ++i)
         for (int j = 0; j < n; ++j)
-            out << "f " << v(i, j) << " " << v(i + 1, j) << " " << v(i + 1, j + 1) << "\nf "
-                << v(i, j) << " " << v(i + 1, j + 1) << " " << v(i, j + 1) << "\n";
+            out << "f " << v(i, j) << " " << v(i + 1, j + 1) << " " << v(i + 1, j) << "\nf "
+                << v(i, j) << " " << v(i, j + 1) << " " << v(i + 1, j + 1) << "\n";
     const int last = 2 + (m - 1) * n;
     for (int j = 0; j < n; ++j)
-        out << "f " << last << " " << v(m - 1, j + 1) << " " << v(m - 1, j) << "\n";
+        out << "f " << last << " " << v(m - 1, j) << " " << v(m - 1, j + 1) << "\n";
 }
 
 } // namespace

@@ -121,6 +121,8 @@ const Row kDefaults[] = {
     {"MeshParam.Sample.Importance.View.Spacing", "double", "0.7", "", ""},
     {"MeshParam.Sample.Importance.View.Floor", "double", "0.2", "", ""},
     {"MeshParam.Sample.Importance.View.Stretch", "bool", "true", "", ""},
+    {"MeshParam.Sample.Importance.View.Stretch_Range", "double", "64", "", ""},
+    {"MeshParam.Sample.Importance.View.Most_Ink", "double", "0.5", "", ""},
     {"MeshParam.Sample.Importance.View.Size_Floor", "double", "0.7", "", ""},
     {"MeshParam.Sample.Importance.View.Band_Weight", "double", "0", "", ""},
     {"MeshParam.Sample.Random", "QVCRandSParam", "Random Sampling Parameters", "Random Sampling", ""},
@@ -272,11 +274,13 @@ const Row kDefaults[] = {
     {"IOProp.Normalize", "bool", "false", "Mesh I/O Options", ""},
     {"IOProp.Use_VBO", "bool", "true", "Mesh I/O Options", ""},
     {"IOProp.Gravity", "bool", "false", "Mesh I/O Options", ""},
+    {"IOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp", "QVCAIOProp", "Animation I/O Properties", "", ""},
     {"AIOProp.Centerize", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Normalize", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Use_VBO", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Gravity", "bool", "false", "Mesh I/O Options", ""},
+    {"AIOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Inter_Frames", "int", "0", "Animation I/O options", ""},
 };
 

@@ -223,3 +223,91 @@ TEST(MyQuasiSampler, PointsFollowTheImportanceImage)
     for (const auto& p : points)
         EXPECT_LE(p.y, 50.0);
 }
+
+namespace {
+
+// A flat square facing the camera: every vertex has the same normal, so the object is shaded
+// evenly, as a single face or an evenly lit model is. The view-sized sampler.
+struct EvenObject : Scene {
+    std::unique_ptr<QVCAppMesh> mesh;
+    std::unique_ptr<QVCStencilMask> mask;
+    QVCSampleParam sample;
+    QVCDecalParam decal;
+
+    void SetUp() override
+    {
+        Scene::SetUp();
+        ASSERT_FALSE(QVUtils::g_Classic);
+        mesh = SamplerTest::Load_Mesh(
+            Write_Scratch("even_square.obj", SamplerTest::Grid_Obj(12, -0.6, -0.6, 0.1, 0.0)));
+        ASSERT_TRUE(mesh);
+        Look_Down_Z(1.0);
+        mask = Make_Mask(*mesh);
+    }
+    // Light along `direction` (0, 0, -1: into the view, the square fully lit).
+    void Light(const QVUtils::Vec3d& direction)
+    {
+        for (QVCLightParam* cue : {static_cast<QVCLightParam*>(&sample.Importance().Shading()),
+                                   static_cast<QVCLightParam*>(&sample.Importance().Silhouette())})
+            cue->Light()->Light_Vec() = direction;
+    }
+    std::size_t Decals()
+    {
+        QVCDecalCntr decals;
+        EXPECT_TRUE(QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals,
+                                                           &sample, &decal));
+        return decals.Decals().size();
+    }
+    // The importance at the middle of the square.
+    int Middle_Importance()
+    {
+        const cv::Mat importance =
+            QVCQuasiSampler::Render_View_Importance(*mesh, *mask, sample.Importance());
+        return importance.at<unsigned char>(importance.rows / 2, importance.cols / 2);
+    }
+};
+
+} // namespace
+
+TEST_F(EvenObject, KeepsTheImportanceOfItsOwnDarkness)
+{
+    // Lit head-on the square is at its lightest: the floor importance (0.2), not the full
+    // importance the stretch of a one-grey range would give it; lit from behind, the darkest.
+    struct Case {
+        QVUtils::Vec3d light;
+        double range;
+        int importance;
+    };
+    const Case cases[] = {{{0, 0, -1}, 64, 51}, {{0, 0, -1}, 0, 255}, {{0, 0, 1}, 64, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("range " + std::to_string(c.range) + ", light z " + std::to_string(c.light.z));
+        Light(c.light);
+        sample.Importance().View().set_Stretch_Range(c.range);
+        EXPECT_EQ(Middle_Importance(), c.importance);
+    }
+}
+
+TEST_F(EvenObject, SplatsAreSpacedWiderWhereTheyWouldInkMostOfTheObject)
+{
+    // Full importance all over (lit from behind) would ink nearly all of it: the cap leaves
+    // about a third of the splats. Lit head-on the object is light and nothing changes.
+    struct Case {
+        QVUtils::Vec3d light;
+        bool capped;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, true}, Case{{0, 0, -1}, false}}) {
+        SCOPED_TRACE(c.capped ? "dark" : "light");
+        Light(c.light);
+        sample.Importance().View().set_Most_Ink(1.0);
+        const std::size_t free = Decals();
+        sample.Importance().View().set_Most_Ink(0.5);
+        const std::size_t capped = Decals();
+        ASSERT_GT(free, 50u);
+        if (c.capped) {
+            EXPECT_LT(capped, free / 2);
+            EXPECT_GT(capped, free / 5);
+        } else {
+            EXPECT_EQ(capped, free);
+        }
+    }
+}
