@@ -15,6 +15,8 @@
 #include "utils/QVCHeldReports.h"
 #include "utils/QVRandom.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -33,6 +35,28 @@ Result Fail(QVCImageJob::Status code, std::string message)
     r.Code = code;
     r.Message = std::move(message);
     return r;
+}
+
+// Why the picture could not be made, told so that the user can act on it: a camera that sees
+// nothing of the model, or only a line or a dot of it, is named (exit 2, as for other input
+// the picture cannot be made from); any other failure points to the stages' own lines.
+Result Run_Failure(Form1& form, QVCAppItem* app)
+{
+    cv::Mat seen;
+    if (form.Render_Object_Mask(app, seen)) {
+        const int pixels = cv::countNonZero(seen);
+        const cv::Rect box = pixels > 0 ? cv::boundingRect(seen) : cv::Rect();
+        if (pixels == 0)
+            return Fail(QVCImageJob::BAD_INPUT,
+                        "the camera sees nothing of the model (out of view, or a flat model "
+                        "seen edge-on): choose another camera with --view");
+        if (box.width < 2 || box.height < 2)
+            return Fail(QVCImageJob::BAD_INPUT,
+                        "the camera sees the model only as a line or a dot (" +
+                            std::to_string(pixels) +
+                            " pixels): choose another camera with --view");
+    }
+    return Fail(QVCImageJob::FAILED, "the zarvic image could not be made (see the lines above)");
 }
 
 bool Is_Vector_Output(const std::string& ext)
@@ -274,7 +298,7 @@ Result QVCImageJob::Make(const Options& o)
     if (o.Mode != QVEnumZarvicMode::Scene && o.Mode != QVEnumZarvicMode::Shaded) {
         form.ToolBarExecuBtn_Click();
         if (!form.Last_Run_Succeeded())
-            return Fail(FAILED, "the zarvic image could not be made (see the lines above)");
+            return Run_Failure(form, form.AppItem());
     }
     app->AppProp().set_Zarvic_Mode(o.Mode);
     panel.Invalidate(); // captures the camera the output is drawn with

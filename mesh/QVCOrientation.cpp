@@ -20,21 +20,25 @@ bool Valid(const QVCMeshData& data, const std::array<int, 3>& t)
     return t[0] >= 0 && t[1] >= 0 && t[2] >= 0 && t[0] < n && t[1] < n && t[2] < n;
 }
 
+// Calls visit(a, b, c) with the corners of every triangle whose indices are vertices.
+template <typename Visit>
+void For_Each_Face(const QVCMeshData& data, Visit visit)
+{
+    for (const std::array<int, 3>& t : data.Triangles)
+        if (Valid(data, t))
+            visit(data.Points[t[0]], data.Points[t[1]], data.Points[t[2]]);
+}
+
 // The area-weighted centre of the faces.
 Vec3d Surface_Centre(const QVCMeshData& data)
 {
     Vec3d sum(0.0, 0.0, 0.0);
     double area = 0.0;
-    for (const std::array<int, 3>& t : data.Triangles) {
-        if (!Valid(data, t))
-            continue;
-        const Vec3d& a = data.Points[t[0]];
-        const Vec3d& b = data.Points[t[1]];
-        const Vec3d& c = data.Points[t[2]];
+    For_Each_Face(data, [&](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
         const double w = ((b - a) % (c - a)).norm();
         sum += (a + b + c) * (w / 3.0);
         area += w;
-    }
+    });
     return area > 0.0 ? sum / area : sum;
 }
 
@@ -55,19 +59,14 @@ double QVCOrientation::Facing(const QVCMeshData& data)
 {
     const Vec3d centre = Surface_Centre(data);
     double signed_sum = 0.0, size_sum = 0.0, scale = 0.0;
-    for (const std::array<int, 3>& t : data.Triangles) {
-        if (!Valid(data, t))
-            continue;
-        const Vec3d& a = data.Points[t[0]];
-        const Vec3d& b = data.Points[t[1]];
-        const Vec3d& c = data.Points[t[2]];
+    For_Each_Face(data, [&](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
         const Vec3d area = (b - a) % (c - a);
         const Vec3d out = (a + b + c) / 3.0 - centre;
         const double term = area | out;
         signed_sum += term;
         size_sum += std::fabs(term);
         scale += area.norm() * out.norm();
-    }
+    });
     // A flat surface's terms are rounding noise, their ratio anything: it has no side.
     if (!(size_sum > 1e-9 * scale))
         return 0.0;

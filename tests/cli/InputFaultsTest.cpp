@@ -178,3 +178,23 @@ TEST(InputFaults, DenseMeshIsSimplifiedForTheViewAndMakesAFullPicture)
     ASSERT_FALSE(image.empty());
     EXPECT_GT(cv::countNonZero(image < 128), static_cast<int>(image.total() / 10));
 }
+
+TEST(InputFaults, CameraThatSeesNothingOfTheModelIsNamed)
+{
+    // Looking away from the model, and a flat square seen exactly edge-on by the framing.
+    const fs::path dir = Scratch_Subdir("sees-nothing");
+    std::ofstream(dir / "away.view")
+        << "zarvic-view 1\neye 0 0.5 2.2\ncenter 0 0.5 5\nup 0 1 0\nrotation 1 0 0 0\npan 0 0\n"
+           "zoom 1\nfov 45\nnear 0.001\nfar 1000\ntype 0\ncamera_zoom 1\nsize 726 555\n";
+    std::ofstream(dir / "flat.obj") << "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 2 3\nf 1 3 4\n";
+    const std::string cases[] = {
+        "image " + Quoted(Model_Path("bunny.obj")) + " --view " + Quoted(dir / "away.view"),
+        "image " + Quoted(dir / "flat.obj")};
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        const Zarvic_Result r = Run_Zarvic(command + " -o " + Quoted(dir / "out.png"));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(Contains(r.err, "zarvic: image: the camera sees nothing of the model"));
+        EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+}

@@ -17,14 +17,31 @@ using SamplerTest::Scene;
 
 namespace {
 
-// The bunny seen from the front, light travelling into the view.
-struct QuasiSampler : Scene {
-    // These cases pin down the classic stage exactly.
-    ZarvicTest::Classic_Scope classic;
+// A mesh, its mask and the sampler's parameters.
+struct Sampled_Mesh : Scene {
     std::unique_ptr<QVCAppMesh> mesh;
     std::unique_ptr<QVCStencilMask> mask;
     QVCSampleParam sample;
     QVCDecalParam decal;
+
+    // Light along `direction` (0, 0, -1: into the view) for both cues.
+    void Light(const QVUtils::Vec3d& direction)
+    {
+        for (QVCLightParam* cue : {static_cast<QVCLightParam*>(&sample.Importance().Shading()),
+                                   static_cast<QVCLightParam*>(&sample.Importance().Silhouette())})
+            cue->Light()->Light_Vec() = direction;
+    }
+    bool Run(QVCDecalCntr& decals)
+    {
+        return QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
+                                                      &decal);
+    }
+};
+
+// The bunny seen from the front, light travelling into the view.
+struct QuasiSampler : Sampled_Mesh {
+    // These cases pin down the classic stage exactly.
+    ZarvicTest::Classic_Scope classic;
 
     void SetUp() override
     {
@@ -33,15 +50,7 @@ struct QuasiSampler : Scene {
         ASSERT_TRUE(mesh);
         Look_At_Front(*mesh);
         mask = Make_Mask(*mesh);
-        for (QVCLightParam* cue : {static_cast<QVCLightParam*>(&sample.Importance().Shading()),
-                                   static_cast<QVCLightParam*>(&sample.Importance().Silhouette())})
-            cue->Light()->Light_Vec() = QVUtils::Vec3d(0, 0, -1);
-    }
-
-    bool Run(QVCDecalCntr& decals)
-    {
-        return QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
-                                                      &decal);
+        Light(QVUtils::Vec3d(0, 0, -1));
     }
     double Longest_Edge(int v) const { return mesh->Max_VertexEdges()[v]; }
 };
@@ -228,12 +237,7 @@ namespace {
 
 // A flat square facing the camera: every vertex has the same normal, so the object is shaded
 // evenly, as a single face or an evenly lit model is. The view-sized sampler.
-struct EvenObject : Scene {
-    std::unique_ptr<QVCAppMesh> mesh;
-    std::unique_ptr<QVCStencilMask> mask;
-    QVCSampleParam sample;
-    QVCDecalParam decal;
-
+struct EvenObject : Sampled_Mesh {
     void SetUp() override
     {
         Scene::SetUp();
@@ -244,18 +248,10 @@ struct EvenObject : Scene {
         Look_Down_Z(1.0);
         mask = Make_Mask(*mesh);
     }
-    // Light along `direction` (0, 0, -1: into the view, the square fully lit).
-    void Light(const QVUtils::Vec3d& direction)
-    {
-        for (QVCLightParam* cue : {static_cast<QVCLightParam*>(&sample.Importance().Shading()),
-                                   static_cast<QVCLightParam*>(&sample.Importance().Silhouette())})
-            cue->Light()->Light_Vec() = direction;
-    }
     std::size_t Decals()
     {
         QVCDecalCntr decals;
-        EXPECT_TRUE(QVCQuasiSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals,
-                                                           &sample, &decal));
+        EXPECT_TRUE(Run(decals));
         return decals.Decals().size();
     }
     // The importance at the middle of the square.
