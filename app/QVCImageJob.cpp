@@ -38,8 +38,8 @@ Result Fail(QVCImageJob::Status code, std::string message)
 }
 
 // Why the picture could not be made, told so that the user can act on it: a camera that sees
-// nothing of the model, or only a line or a dot of it, is named (exit 2, as for other input
-// the picture cannot be made from); any other failure points to the stages' own lines.
+// nothing of the model, or only a line or a dot of it, is named; any other failure points to
+// the stages' own lines. Either way the pipeline failed (exit 1, as scripts know it).
 Result Run_Failure(Form1& form, QVCAppItem* app)
 {
     cv::Mat seen;
@@ -47,11 +47,11 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
         const int pixels = cv::countNonZero(seen);
         const cv::Rect box = pixels > 0 ? cv::boundingRect(seen) : cv::Rect();
         if (pixels == 0)
-            return Fail(QVCImageJob::BAD_INPUT,
+            return Fail(QVCImageJob::FAILED,
                         "the camera sees nothing of the model (out of view, or a flat model "
                         "seen edge-on): choose another camera with --view");
         if (box.width < 2 || box.height < 2)
-            return Fail(QVCImageJob::BAD_INPUT,
+            return Fail(QVCImageJob::FAILED,
                         "the camera sees the model only as a line or a dot (" +
                             std::to_string(pixels) +
                             " pixels): choose another camera with --view");

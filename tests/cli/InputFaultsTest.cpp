@@ -193,7 +193,7 @@ TEST(InputFaults, CameraThatSeesNothingOfTheModelIsNamed)
     for (const std::string& command : cases) {
         SCOPED_TRACE(command);
         const Zarvic_Result r = Run_Zarvic(command + " -o " + Quoted(dir / "out.png"));
-        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_TRUE(Contains(r.err, "zarvic: image: the camera sees nothing of the model"));
         EXPECT_FALSE(fs::exists(dir / "out.png"));
     }
