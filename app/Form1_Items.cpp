@@ -297,7 +297,11 @@ void Form1::Model_Camera()
     if (item && item->Mesh() && QVUtils::g_Frame_Model && !QVUtils::g_Classic) {
         const QVCAppMesh& mesh = *item->Mesh();
         points.reserve(mesh.n_vertices());
+        // Stray points no face uses are not seen: they must not move the framing.
+        const bool surface_only = mesh.Has_Surface_Vertex();
         for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
+            if (surface_only && mesh.is_isolated(v))
+                continue;
             const auto& p = mesh.point(v);
             points.emplace_back(p[0], p[1], p[2]);
         }

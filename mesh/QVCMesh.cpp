@@ -337,6 +337,14 @@ void QVCMesh::Request_AABB(bool enlarge)
     Update_AABB(enlarge);
 }
 
+bool QVCMesh::Has_Surface_Vertex() const
+{
+    for (VertexHandle v : vertices())
+        if (!is_isolated(v))
+            return true;
+    return false;
+}
+
 void QVCMesh::Update_AABB(bool enlarge)
 {
     if (!mp_AABB)
@@ -353,13 +361,20 @@ void QVCMesh::Update_AABB(bool enlarge)
     OpenMesh::Vec3d lo(big, big, big);
     OpenMesh::Vec3d hi(-big, -big, -big);
     OpenMesh::Vec3d sum(0.0, 0.0, 0.0);
+    // Vertices no face uses (stray points files often carry) are no part of the surface: one
+    // far away would shrink the model to a speck when it is scaled and framed.
+    const bool surface_only = Has_Surface_Vertex();
+    std::size_t counted = 0;
     for (VertexHandle v : vertices()) {
+        if (surface_only && is_isolated(v))
+            continue;
         const OpenMesh::Vec3d& p = property(m_VPoint, v);
         lo.minimize(p);
         hi.maximize(p);
         sum += p;
+        ++counted;
     }
-    m_Centroid = sum / static_cast<double>(n_vertices());
+    m_Centroid = sum / static_cast<double>(counted);
     if (enlarge) {
         const OpenMesh::Vec3d d = (hi - lo) * 0.01;
         lo -= d;

@@ -121,8 +121,12 @@ public:
     };
     const Normalize_Record& Last_Normalize() const { return m_LastNormalize; }
 
+    // The box and the centroid of the vertices the faces use (of every vertex when no face
+    // uses one), grown by 1 % on each axis when `enlarge`.
     void Request_AABB(bool enlarge);
     void Update_AABB(bool enlarge);
+    // Whether some face uses some vertex.
+    bool Has_Surface_Vertex() const;
     void Release_AABB() { mp_AABB.reset(); }
     const AABB& get_AABB() const { return *mp_AABB; }
     AABB* get_AABBPtr() const { return mp_AABB.get(); }

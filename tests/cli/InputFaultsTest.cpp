@@ -198,3 +198,18 @@ TEST(InputFaults, CameraThatSeesNothingOfTheModelIsNamed)
         EXPECT_FALSE(fs::exists(dir / "out.png"));
     }
 }
+
+TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
+{
+    // A point no face uses, far from the bunny: neither the scale nor the framing may follow it.
+    const fs::path dir = Scratch_Subdir("stray");
+    std::ofstream(dir / "stray.obj") << Read_Whole_File(Model_Path("bunny.obj")) << "\nv 30 0 0\n";
+    const std::string size = " --size 300x200";
+    const Zarvic_Result a = Run_Zarvic("image " + Quoted(Model_Path("bunny.obj")) + " -o " +
+                                       Quoted(dir / "a.png") + size);
+    const Zarvic_Result b = Run_Zarvic("image " + Quoted(dir / "stray.obj") + " -o " +
+                                       Quoted(dir / "b.png") + size);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_EQ(Read_Whole_File((dir / "a.png").string()), Read_Whole_File((dir / "b.png").string()));
+}

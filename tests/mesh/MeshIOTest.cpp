@@ -451,3 +451,21 @@ TEST(MeshRead, KeptReadIsTheFreshReadAndFollowsTheFile)
     EXPECT_FALSE(gone.Read_Mesh(path, gone_option));
     EXPECT_FALSE(io->Last_Error().empty());
 }
+
+TEST(MeshRead, StrayPointsNoFaceUsesLeaveTheBoxAndTheScaleAlone)
+{
+    // A triangle of side 2 and a point far away that no face uses.
+    const std::string path =
+        Write_Scratch("stray_point.obj", "v 0 0 0\nv 2 0 0\nv 0 2 0\nv 100 50 -30\nf 1 2 3\n");
+    QVCMesh mesh;
+    QVCIOOption option(QVCIOOption::IO_Centerize, 1.0f);
+    ASSERT_TRUE(mesh.Read_Mesh(path, option));
+    ASSERT_EQ(mesh.n_vertices(), 4u); // the point is kept, only not counted
+    mesh.Request_AABB(false);
+    const OpenMesh::Vec3d extent = mesh.get_AABB().Diagonal();
+    EXPECT_NEAR(extent[0], 1.0, 1e-12); // the triangle scaled to size 1
+    EXPECT_NEAR(extent[1], 1.0, 1e-12);
+    EXPECT_NEAR(extent[2], 0.0, 1e-12);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mesh.Centroid()[k], 0.0, 1e-12); // the triangle's corners centred
+}
