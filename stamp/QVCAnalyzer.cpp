@@ -136,8 +136,18 @@ bool QVCAnalyzer::Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampl
     return Object_Share(window, mask) >= min_object && Gather(window, grids, 0.0);
 }
 
+int QVCAnalyzer::Widest_Part_Window(QVCSampleMask& mask)
+{
+    const cv::Mat* distances = mask.Dist_Image().Matrix();
+    if (!distances || distances->empty())
+        return 0;
+    double widest = 0.0;
+    cv::minMaxLoc(*distances, nullptr, &widest);
+    return static_cast<int>(0.7 * 2.0 * widest);
+}
+
 bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
-                            QVCDecalGParam* param, double min_object)
+                            QVCDecalGParam* param, double min_object, int size)
 {
     QVUtils::Fix_Rand_Reseed();
     const QVCGrid& rect = mask->Rectangle();
@@ -149,8 +159,9 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
 
     // A small object still lends windows of the smallest size that carries a pattern.
     const int least = QVUtils::g_Classic ? 0 : 11;
-    const int size =
-        std::max(least, static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio()));
+    if (size <= 0)
+        size = static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio());
+    size = std::max(least, size);
     if (size <= 10) {
         Throw_Debug_Msg("QVCAnalyzer", "Sample", "Window size is too small");
         return false;
@@ -172,7 +183,7 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
     if (windows->Grids().empty() && !QVUtils::g_Classic && min_object > kLowestObjectShare) {
         // A thin object has few windows that lie mostly on it: accept windows reaching
         // further off it rather than none.
-        return Sample_At(grids, windows, mask, param, min_object * 0.75);
+        return Sample_At(grids, windows, mask, param, min_object * 0.75, size);
     }
     if (windows->Grids().empty()) {
         Throw_Debug_Msg("QVCAnalyzer", "Sample", "Empty grid container");
@@ -186,6 +197,7 @@ void QVCAnalyzer::Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>
                                 const char* class_name)
 {
     QVCMultiResParam& layers = param->Multi_Resolution();
+    const std::size_t before = windows.size();
     for (int l = 0; l < layers.Layer(); ++l) {
         layers.set_Cur_Ratio(std::ldexp(layers.Base_Ratio(), l));
         auto layer = std::make_unique<QVCWndGCntr>();
@@ -194,6 +206,13 @@ void QVCAnalyzer::Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>
         else
             Throw_Debug_Msg(class_name, "Analyze",
                             "Sample Windows : Layer " + std::to_string(l + 1) + " failed");
+    }
+    if (windows.size() == before && !QVUtils::g_Classic && mask &&
+        mask->Rectangle().is_Valid()) {
+        auto layer = std::make_unique<QVCWndGCntr>();
+        if (Sample_At(source, layer.get(), mask, param,
+                      param->Multi_Resolution().Min_Object(), Widest_Part_Window(*mask)))
+            windows.push_back(layer.release());
     }
 }
 

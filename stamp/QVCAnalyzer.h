@@ -51,8 +51,12 @@ public:
     static float Inside_Distance(QVCSampleMask& mask, int col, int row);
 
 protected:
+    // `size` > 0 gives the windows' side in pixels instead of Cur_Ratio x the rectangle's.
     bool Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
-                   QVCDecalGParam* param, double min_object);
+                   QVCDecalGParam* param, double min_object, int size = 0);
+    // The side of a window that fits inside the object's widest part: 0.7 x the diameter of
+    // the largest disc inside it (0 without a distance image).
+    static int Widest_Part_Window(QVCSampleMask& mask);
     static bool Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampleMask& mask,
                             double min_object);
     // Visible, with a valid rectangle, a patch and a texture.
@@ -86,7 +90,10 @@ protected:
     static void Build_Merged_Grids(const cv::Mat& merged, QVCSampleMask& mask,
                                    QVCDecalGCntr* grids, const QVCDecalGParam& param);
     // Samples every layer from `source` into new window containers appended to `windows`;
-    // a layer that fails is reported under `class_name` and skipped.
+    // a layer that fails is reported under `class_name` and skipped. When no layer finds a
+    // window (an object of small parts far apart: its rectangle, which sizes the windows, is
+    // far larger than any part), one layer of windows sized by its widest part instead; not
+    // under the classic pipeline.
     void Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>& windows,
                        QVCSampleMask* mask, QVCDecalGParam* param, const char* class_name);
 };

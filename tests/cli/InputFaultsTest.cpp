@@ -213,3 +213,41 @@ TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(Read_Whole_File((dir / "a.png").string()), Read_Whole_File((dir / "b.png").string()));
 }
+
+TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
+{
+    // Two spheres 40 radii apart: framed together each is a few dozen pixels, and windows
+    // sized by the pair's rectangle find no object to copy. The picture is made all the same.
+    const fs::path dir = Scratch_Subdir("far-parts");
+    std::ofstream out(dir / "parts.obj");
+    const int m = 16, n = 32;
+    for (const double cx : {0.0, 40.0}) {
+        const int first = (cx == 0.0 ? 0 : 2 + (m - 1) * n);
+        out << "v " << cx << " 1 0\n";
+        for (int i = 1; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double t = M_PI * i / m, p = 2 * M_PI * j / n;
+                out << "v " << cx + std::sin(t) * std::cos(p) << " " << std::cos(t) << " "
+                    << std::sin(t) * std::sin(p) << "\n";
+            }
+        out << "v " << cx << " -1 0\n";
+        auto v = [&](int i, int j) { return first + 2 + (i - 1) * n + (j % n); };
+        for (int j = 0; j < n; ++j)
+            out << "f " << first + 1 << " " << v(1, j + 1) << " " << v(1, j) << "\n";
+        for (int i = 1; i < m - 1; ++i)
+            for (int j = 0; j < n; ++j)
+                out << "f " << v(i, j) << " " << v(i + 1, j + 1) << " " << v(i + 1, j) << "\nf "
+                    << v(i, j) << " " << v(i, j + 1) << " " << v(i + 1, j + 1) << "\n";
+        for (int j = 0; j < n; ++j)
+            out << "f " << first + 2 + (m - 1) * n << " " << v(m - 1, j) << " " << v(m - 1, j + 1)
+                << "\n";
+    }
+    out.close();
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
+                                       Quoted(dir / "out.png") + " --size 300x200");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(Contains(r.err, "faced inward")) << r.err; // the fixture is wound outward
+    const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(image.empty());
+    EXPECT_GT(cv::countNonZero(image < 128), static_cast<int>(image.total() / 20));
+}
