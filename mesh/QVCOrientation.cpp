@@ -53,11 +53,9 @@ double Ratio(double signed_sum, double size_sum)
     return size_sum > 0.0 && std::isfinite(signed_sum / size_sum) ? signed_sum / size_sum : 0.0;
 }
 
-} // namespace
-
-double QVCOrientation::Facing(const QVCMeshData& data)
+// QVCOrientation::Facing with the surface's centre given.
+double Facing_About(const QVCMeshData& data, const Vec3d& centre)
 {
-    const Vec3d centre = Surface_Centre(data);
     double signed_sum = 0.0, size_sum = 0.0, scale = 0.0;
     For_Each_Face(data, [&](const Vec3d& a, const Vec3d& b, const Vec3d& c) {
         const Vec3d area = (b - a) % (c - a);
@@ -73,11 +71,11 @@ double QVCOrientation::Facing(const QVCMeshData& data)
     return Ratio(signed_sum, size_sum);
 }
 
-double QVCOrientation::Normals_Facing(const QVCMeshData& data)
+// QVCOrientation::Normals_Facing with the surface's centre given.
+double Normals_Facing_About(const QVCMeshData& data, const Vec3d& centre)
 {
     if (data.Normals.size() != data.Points.size() || data.Triangles.empty())
         return 0.0;
-    const Vec3d centre = Surface_Centre(data);
     double signed_sum = 0.0, size_sum = 0.0;
     for (std::size_t i = 0; i < data.Points.size(); ++i) {
         const double term = data.Normals[i] | (data.Points[i] - centre);
@@ -85,6 +83,18 @@ double QVCOrientation::Normals_Facing(const QVCMeshData& data)
         size_sum += std::fabs(term);
     }
     return Ratio(signed_sum, size_sum);
+}
+
+} // namespace
+
+double QVCOrientation::Facing(const QVCMeshData& data)
+{
+    return Facing_About(data, Surface_Centre(data));
+}
+
+double QVCOrientation::Normals_Facing(const QVCMeshData& data)
+{
+    return Normals_Facing_About(data, Surface_Centre(data));
 }
 
 bool QVCOrientation::Closed(const QVCMeshData& data)
@@ -108,7 +118,11 @@ bool QVCOrientation::Closed(const QVCMeshData& data)
 
 bool QVCOrientation::Faces_Inward(const QVCMeshData& data)
 {
-    const double facing = Facing(data);
+    return Inward(data, Facing(data));
+}
+
+bool QVCOrientation::Inward(const QVCMeshData& data, double facing)
+{
     // A closed surface faces inward exactly when its signed volume is negative, however
     // little the sum says about it (a thin knotted tube far from the centre).
     return facing < -kClearly || (facing < 0.0 && Closed(data));
@@ -116,8 +130,9 @@ bool QVCOrientation::Faces_Inward(const QVCMeshData& data)
 
 bool QVCOrientation::Orient_Outward(QVCMeshData& data)
 {
-    const bool faces = Faces_Inward(data);
-    const bool normals = data.Has_Normals && Normals_Facing(data) < -kClearly;
+    const Vec3d centre = Surface_Centre(data);
+    const bool faces = Inward(data, Facing_About(data, centre));
+    const bool normals = data.Has_Normals && Normals_Facing_About(data, centre) < -kClearly;
     if (faces)
         for (std::array<int, 3>& t : data.Triangles)
             std::swap(t[1], t[2]);

@@ -32,6 +32,10 @@ public:
     static bool Orient_Outward(QVCMeshData& data);
 
     static constexpr double kClearly = 0.25;
+
+private:
+    // Faces_Inward for a surface whose Facing is known.
+    static bool Inward(const QVCMeshData& data, double facing);
 };
 
 } // namespace QVMesh

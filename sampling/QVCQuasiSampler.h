@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <array>
 #include <vector>
 
 namespace ZarvicImage {
@@ -88,9 +89,12 @@ private:
     // The radius in pixels, before its random jitter, of a splat placed where the importance
     // is `importance` (0..255).
     static double Splat_Pixels(const Run& run, double importance);
-    // The share of the object the splats are expected to ink with full importance spaced
-    // `spacing` pixels apart.
-    static double Expected_Ink(const Run& run, double spacing);
+    // How many object pixels have each importance (0..255).
+    static std::array<double, 256> Object_Importances(const Run& run);
+    // The share of the object (pixels per importance: `importances`) the splats are expected
+    // to ink with full importance spaced `spacing` pixels apart.
+    static double Expected_Ink(const Run& run, const std::array<double, 256>& importances,
+                               double spacing);
     // The spacing, widened where needed so that Expected_Ink is at most most_ink.
     static double Capped_Spacing(const Run& run, double spacing, double most_ink);
     static float Window_Depth(Run& run, double X, double Y);

@@ -89,45 +89,57 @@ constexpr double kInkDisc = 0.32 * M_PI;
 
 } // namespace
 
-double QVCQuasiSampler::Expected_Ink(const Run& run, double spacing)
+std::array<double, 256> QVCQuasiSampler::Object_Importances(const Run& run)
 {
-    const cv::Mat* object = run.mask.Mask_Image().Matrix();
-    if (!(spacing > 0.0) || !object || object->size() != run.combined.size())
-        return 0.0;
     std::array<double, 256> count{};
-    double total = 0.0;
+    const cv::Mat* object = run.mask.Mask_Image().Matrix();
+    if (!object || object->size() != run.combined.size())
+        return count;
     for (int r = 0; r < run.combined.rows; ++r)
         for (int c = 0; c < run.combined.cols; ++c)
-            if (object->at<unsigned char>(r, c) == 255) {
+            if (object->at<unsigned char>(r, c) == 255)
                 ++count[run.combined.at<unsigned char>(r, c)];
-                ++total;
-            }
-    if (total == 0.0)
+    return count;
+}
+
+double QVCQuasiSampler::Expected_Ink(const Run& run, const std::array<double, 256>& importances,
+                                     double spacing)
+{
+    double total = 0.0;
+    for (double n : importances)
+        total += n;
+    if (!(spacing > 0.0) || total == 0.0)
         return 0.0;
     // Splats land as a Poisson process: a pixel stays white with probability exp(-n), n the
     // splats expected over it (points per pixel x ink area of the splat there).
     double ink = 0.0;
     for (int g = 0; g < 256; ++g) {
-        if (count[static_cast<std::size_t>(g)] == 0.0)
+        if (importances[static_cast<std::size_t>(g)] == 0.0)
             continue;
         const double pixels = Splat_Pixels(run, g);
         const double n = g / 255.0 / (spacing * spacing) * kInkDisc * pixels * pixels;
-        ink += count[static_cast<std::size_t>(g)] * (1.0 - std::exp(-n));
+        ink += importances[static_cast<std::size_t>(g)] * (1.0 - std::exp(-n));
     }
     return ink / total;
 }
 
 double QVCQuasiSampler::Capped_Spacing(const Run& run, double spacing, double most_ink)
 {
-    if (!(most_ink < 1.0) || !(spacing > 0.0) || !(Expected_Ink(run, spacing) > most_ink))
+    if (!(most_ink < 1.0) || !(spacing > 0.0))
+        return spacing;
+    const std::array<double, 256> importances = Object_Importances(run);
+    const auto inks_more = [&](double factor) {
+        return Expected_Ink(run, importances, spacing * factor) > most_ink;
+    };
+    if (!inks_more(1.0))
         return spacing;
     // Wider spacing, less ink: bisect on the factor.
     double lo = 1.0, hi = 2.0;
-    while (Expected_Ink(run, spacing * hi) > most_ink && hi < 1024.0)
+    while (inks_more(hi) && hi < 1024.0)
         hi *= 2.0;
     for (int i = 0; i < 40; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (Expected_Ink(run, spacing * mid) > most_ink ? lo : hi) = mid;
+        (inks_more(mid) ? lo : hi) = mid;
     }
     return spacing * hi;
 }

@@ -20,18 +20,6 @@ using QVUtils::QVCOGLProjector;
 
 namespace {
 
-// Clip-space w of an object point: not positive when the point lies behind the eye, where
-// the perspective divide mirrors it to a meaningless window position.
-double Clip_W(const double* modelview, const double* projection, const OpenMesh::Vec3d& p)
-{
-    double eye[4];
-    for (int i = 0; i < 4; ++i)
-        eye[i] = modelview[i] * p[0] + modelview[4 + i] * p[1] + modelview[8 + i] * p[2] +
-                 modelview[12 + i];
-    return projection[3] * eye[0] + projection[7] * eye[1] + projection[11] * eye[2] +
-           projection[15] * eye[3];
-}
-
 // Pixel (x, y) is drawn at its centre so that a point of size 1 lands on exactly that pixel.
 void Pixel_Vertex(double x, double y) { glVertex2d(x + 0.5, y + 0.5); }
 
@@ -92,7 +80,7 @@ bool QVCSampleMask::Create_Rect(QVCAppMesh* mesh, int /*flags*/)
         Pnt2d box_lo(1000000.0, 1000000.0), box_hi(-1000000.0, -1000000.0);
         bool behind_eye = false;
         for (const OpenMesh::Vec3d& c : box->Corners()) {
-            if (Clip_W(projector->ModelviewMatrix(), projector->ProjectionMatrix(), c) <= 0.0)
+            if (projector->Clip_W(c[0], c[1], c[2]) <= 0.0)
                 behind_eye = true;
             double wx, wy, wz;
             projector->Project(c[0], c[1], c[2], wx, wy, wz);

@@ -130,21 +130,13 @@ QVCInkBox::Box QVCInkBox::Of(const QVCDecal& decal, const Box& rect)
     if (!known->second || tex.size() != points.size())
         return rect;
 
-    QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
-    const double* m = projector->ModelviewMatrix();
-    const double* pr = projector->ProjectionMatrix();
-    const int* vp = projector->Viewport();
+    const QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
     // Window x, y of a point; false at or behind the eye.
     const auto window = [&](const OpenMesh::Vec3d& p, double& wx, double& wy) {
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r)
-            eye[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
-        if (!(clip[3] > 0.0))
+        if (!(projector->Clip_W(p[0], p[1], p[2]) > 0.0))
             return false;
-        wx = vp[0] + vp[2] * (clip[0] / clip[3] + 1.0) * 0.5;
-        wy = vp[1] + vp[3] * (clip[1] / clip[3] + 1.0) * 0.5;
+        double wz = 0.0;
+        projector->Project(p[0], p[1], p[2], wx, wy, wz);
         return std::isfinite(wx) && std::isfinite(wy);
     };
 
@@ -155,11 +147,8 @@ QVCInkBox::Box QVCInkBox::Of(const QVCDecal& decal, const Box& rect)
         std::vector<Face_Point> face;
         for (std::size_t k = 0; k < 3; ++k) {
             const unsigned int i = corners[f + k];
-            if (i >= points.size())
-                return rect;
-            double wx = 0.0, wy = 0.0;
-            if (!window(points[i], wx, wy))
-                return rect;
+            if (i >= points.size() || !(projector->Clip_W(points[i][0], points[i][1], points[i][2]) > 0.0))
+                return rect; // a face reaching behind the eye may cover any pixel once clipped
             face.push_back({tex[i][0], tex[i][1], points[i]});
         }
         for (const Face_Point& q : In_Unit_Square(face)) {

@@ -54,6 +54,16 @@ void QVCOGLProjector::Project(double x, double y, double z, double& wx, double& 
     gluProject(x, y, z, m_Modelview, m_Projection, m_Viewport, &wx, &wy, &wz);
 }
 
+double QVCOGLProjector::Clip_W(double x, double y, double z) const
+{
+    double eye[4];
+    for (int i = 0; i < 4; ++i)
+        eye[i] = m_Modelview[i] * x + m_Modelview[4 + i] * y + m_Modelview[8 + i] * z +
+                 m_Modelview[12 + i];
+    return m_Projection[3] * eye[0] + m_Projection[7] * eye[1] + m_Projection[11] * eye[2] +
+           m_Projection[15] * eye[3];
+}
+
 void QVCOGLProjector::UnProject(double wx, double wy, double* obj) const
 {
     UnProject(wx, wy, obj[0], obj[1], obj[2]);

@@ -20,6 +20,10 @@ public:
     void UnProject(double wx, double wy, double wz, double* obj) const;
     void UnProject(double wx, double wy, double wz, double& ox, double& oy, double& oz) const;
 
+    // Clip-space w of an object point: not positive when the point lies behind the eye, where
+    // the perspective divide mirrors it to a meaningless window position.
+    double Clip_W(double x, double y, double z) const;
+
     // Captured window depth at a pixel inside the viewport; 0.0 before Init_UnProject.
     float Depth(int x, int y) const;
 
