@@ -2,7 +2,9 @@
 
 #include "analysis/QVCAppMesh.h"
 #include "decal/QVCDecal.h"
+#include "param/QVCDecalParam.h"
 #include "utils/MathTypes.h"
+#include "utils/QVClosestPoint.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -30,6 +32,9 @@ typedef boost::property_map<Patch_Graph, boost::vertex_index_t>::type Graph_Inde
 
 // Vertex marks while one decal is built; faces use kTaken and kOutside.
 enum Mark : unsigned char { kUntouched = 0, kTaken = 1, kQueued = 2, kOutside = 3 };
+
+// A fitted splat plane within 25 degrees of the surface under the point is kept (cosine).
+constexpr double kPlaneAgrees = 0.90630778703665;
 
 QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
 
@@ -139,15 +144,26 @@ private:
     QVUtils::Vec3d m_N0, m_E1, m_E2;
 };
 
+// The camera of the projector's view in model coordinates: the eye (w = 1) of a perspective
+// projection, the direction towards the viewer (w = 0) of a parallel one.
+cv::Vec4d Eye_Of(QVUtils::QVCOGLProjector& projector)
+{
+    const cv::Matx44d modelview = cv::Matx44d(projector.ModelviewMatrix()).t(); // column-major
+    const bool parallel = projector.ProjectionMatrix()[15] != 0.0;
+    const cv::Vec4d eye = parallel ? cv::Vec4d(0.0, 0.0, 1.0, 0.0) : cv::Vec4d(0.0, 0.0, 0.0, 1.0);
+    return modelview.inv() * eye;
+}
+
 // Builds the patch of one decal at a time. The lists are kept between decals only to reuse
 // their storage; the position map covers the whole mesh and is -1 outside the current patch.
 class Patch_Builder {
 public:
-    Patch_Builder(QVCAppMesh& mesh, const int* viewport)
+    Patch_Builder(QVCAppMesh& mesh, QVUtils::QVCOGLProjector& projector, bool surface_plane)
         : m_Mesh(mesh), m_VFlags(mesh.Vertex_Flags()), m_FFlags(mesh.Face_Flags()),
-          m_Position(mesh.n_vertices(), -1)
+          m_Position(mesh.n_vertices(), -1), m_Eye(Eye_Of(projector)),
+          m_Surface_Plane(surface_plane)
     {
-        std::copy(viewport, viewport + 4, m_Viewport);
+        std::copy(projector.Viewport(), projector.Viewport() + 4, m_Viewport);
     }
 
     void Build(QVCDecal& decal)
@@ -302,7 +318,7 @@ private:
     {
         const std::vector<int>& patch = decal.VertexIndices();
         const OpenMesh::Vec3d q = decal.Point3D();
-        const QVUtils::Vec3d n = Fitted_Normal(decal);
+        const QVUtils::Vec3d n = Splat_Normal(decal);
         QVCAppMesh::QVCCurv& frame = m_Mesh.property(m_Mesh.get_VCurv_Prop(),
                                                      m_Mesh.vertex_handle(decal.VertexIdx()));
         QVUtils::Vec3d e1 = To_Vec3d(frame.Vect1()), e2;
@@ -319,28 +335,94 @@ private:
         }
     }
 
-    // The normal of the plane fitted to the patch vertices near Point3D (least squares), on
-    // the side of the centre vertex's normal.
-    QVUtils::Vec3d Fitted_Normal(QVCDecal& decal) const
+    // The plane a view-sized splat is laid into: the plane fitted to the patch vertices near
+    // Point3D, which follows the surface on smooth meshes, noisy ones included. On coarse,
+    // boxy or thin parts those vertices also lie on the part's next sides or its far side,
+    // and the fit can stand across the surface and turn the splat edge-on. With
+    // m_Surface_Plane a fit turned more than 25 degrees from the surface the camera sees
+    // under the splat gives way to that surface's normal.
+    QVUtils::Vec3d Splat_Normal(QVCDecal& decal)
     {
-        const std::vector<int>& patch = decal.VertexIndices();
+        const std::vector<int> near = Near_Vertices(decal);
+        const QVUtils::Vec3d fitted = Fitted_Normal(decal, near);
+        QVUtils::Vec3d seen;
+        if (!m_Surface_Plane || !Seen_Normal(decal, seen) ||
+            std::abs(fitted.Dot(seen)) >= kPlaneAgrees)
+            return fitted;
+        return seen.Dot(Vertex_Normal(decal)) < 0.0 ? -seen : seen;
+    }
+
+    // The normal of the surface the camera sees under the splat: the patch faces that come
+    // within the splat's radius of Point3D, each weighted by its area and by how squarely it
+    // faces the camera, so the sides of a part seen edge-on and its far side do not count.
+    // False when no such face faces the camera.
+    bool Seen_Normal(QVCDecal& decal, QVUtils::Vec3d& normal) const
+    {
+        const QVUtils::Vec3d q = To_Vec3d(decal.Point3D());
+        const QVUtils::Vec3d eye = Toward_Eye(q);
+        const double r2 = decal.Radius() * decal.Radius();
+        QVUtils::Vec3d sum;
+        for (int f : decal.FaceIndices()) {
+            QVUtils::Vec3d corner[3];
+            Face_Corners(f, corner);
+            const QVUtils::Vec3d n = (corner[1] - corner[0]).Cross(corner[2] - corner[0]);
+            const double facing = n.Dot(eye);
+            if (!(facing > 0.0))
+                continue;
+            const QVUtils::Vec3d d =
+                QVUtils::Closest_On_Triangle(q, corner[0], corner[1], corner[2]) - q;
+            if (d.Dot(d) <= r2)
+                sum += n * (facing / n.Length());
+        }
+        if (!(sum.Length() > 0.0))
+            return false;
+        normal = sum * (1.0 / sum.Length());
+        return true;
+    }
+
+    // The unit direction from p towards the camera.
+    QVUtils::Vec3d Toward_Eye(const QVUtils::Vec3d& p) const
+    {
+        QVUtils::Vec3d t(m_Eye[0], m_Eye[1], m_Eye[2]);
+        if (m_Eye[3] != 0.0)
+            t = t * (1.0 / m_Eye[3]) - p;
+        const double length = t.Length();
+        return length > 0.0 ? t * (1.0 / length) : t;
+    }
+
+    QVUtils::Vec3d Vertex_Normal(QVCDecal& decal) const
+    {
+        return To_Vec3d(m_Mesh.property(m_Mesh.get_VNormal_Prop(),
+                                        m_Mesh.vertex_handle(decal.VertexIdx())));
+    }
+
+    // The patch vertices within the splat's radius and an average edge of Point3D, in patch
+    // order.
+    std::vector<int> Near_Vertices(QVCDecal& decal) const
+    {
         const OpenMesh::Vec3d q = decal.Point3D();
         const double reach = decal.Radius() + m_Mesh.Avg_Edge();
-        std::vector<OpenMesh::Vec3d> near;
-        for (int v : patch)
+        std::vector<int> near;
+        for (int v : decal.VertexIndices())
             if ((Point(v) - q).norm() <= reach)
-                near.push_back(Point(v));
-        const QVUtils::Vec3d vertex_normal =
-            To_Vec3d(m_Mesh.property(m_Mesh.get_VNormal_Prop(), m_Mesh.vertex_handle(decal.VertexIdx())));
+                near.push_back(v);
+        return near;
+    }
+
+    // The normal of the plane fitted to the given vertices (least squares), on the side of
+    // the centre vertex's normal; that normal itself when they fix no plane.
+    QVUtils::Vec3d Fitted_Normal(QVCDecal& decal, const std::vector<int>& near) const
+    {
+        const QVUtils::Vec3d vertex_normal = Vertex_Normal(decal);
         if (near.size() < 3)
             return vertex_normal;
         OpenMesh::Vec3d mean(0.0, 0.0, 0.0);
-        for (const OpenMesh::Vec3d& p : near)
-            mean += p;
+        for (int v : near)
+            mean += Point(v);
         mean /= static_cast<double>(near.size());
         cv::Matx33d cov = cv::Matx33d::zeros();
-        for (const OpenMesh::Vec3d& p : near) {
-            const OpenMesh::Vec3d d = p - mean;
+        for (int v : near) {
+            const OpenMesh::Vec3d d = Point(v) - mean;
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 3; ++c)
                     cov(r, c) += d[r] * d[c];
@@ -355,6 +437,14 @@ private:
             return vertex_normal;
         n.Normalize();
         return n.Dot(vertex_normal) < 0.0 ? -n : n;
+    }
+
+    void Face_Corners(int f, QVUtils::Vec3d corner[3]) const
+    {
+        int k = 0;
+        for (VH u : m_Mesh.fv_range(m_Mesh.face_handle(f)))
+            if (k < 3)
+                corner[k++] = To_Vec3d(Point(u.idx()));
     }
 
     void Remove_Far_Vertices(QVCDecal& decal)
@@ -483,6 +573,10 @@ private:
     std::vector<double> m_Dist;
     std::vector<int> m_Removal; // mesh indices of vertices beyond the radius along edges
     std::vector<int> m_Faces;
+    // The camera in model coordinates: a point (w != 0) when the view is in perspective, a
+    // direction (w = 0) when it is parallel.
+    cv::Vec4d m_Eye;
+    bool m_Surface_Plane; // a view-sized splat lies in the plane of the surface it is seen on // a view-sized splat lies in the plane of the surface under it
 };
 
 } // namespace
@@ -499,7 +593,8 @@ bool QVCGEMap::Parameterize(QVCAppMesh* mesh, std::vector<QVCDecal*>& decals,
                         "No curvature/vertex flags/face flags information");
         return false;
     }
-    Patch_Builder builder(*mesh, QVUtils::QVCOGLProjector::InstancePtr()->Viewport());
+    Patch_Builder builder(*mesh, *QVUtils::QVCOGLProjector::InstancePtr(),
+                          param->Surface_Plane());
     for (QVCDecal* decal : decals)
         if (decal && decal->Visible())
             builder.Build(*decal);

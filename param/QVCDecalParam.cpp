@@ -18,6 +18,7 @@ const QVCClassInfo& QVCDecalParam::Static_Class_Info()
             .Property("Radius_Scale", &T::Radius_Scale, &T::set_Radius_Scale).In("Size")
             .Property("Texture_Scale", &T::Texture_Scale, &T::set_Texture_Scale).In("Size")
             .Object("Imptn_Range", &T::Imptn_Range).In("Size")
+            .Property("Surface_Plane", &T::Surface_Plane, &T::set_Surface_Plane).In("Shape")
             .Build();
     return info;
 }

@@ -40,6 +40,12 @@ public:
     // Maps an importance in [0, 1] onto Imptn_Range.
     double Imptn_Scale(double importance) const;
 
+    // A view-sized splat lies in the plane of the surface under its point; off, in the plane
+    // fitted to every patch vertex near it, which on boxy, coarse or thin parts may stand
+    // across the surface (the pictures of earlier versions).
+    bool Surface_Plane() const { return m_SurfacePlane; }
+    void set_Surface_Plane(bool value) { m_SurfacePlane = value; }
+
 private:
     int m_Number = 0;
     bool m_UseJitter = true;
@@ -48,6 +54,7 @@ private:
     double m_RadiusScale = 1.0;
     double m_TextureScale = 1.0;
     std::unique_ptr<QVCRange> mp_ImptnRange;
+    bool m_SurfacePlane = true;
 };
 
 } // namespace ZarvicImage

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -385,3 +387,117 @@ TEST(GEMap, BadInputsFailWithTheirMessageAndChangeNoDecal)
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "QVCParameterizer::Parameterize: Invalid inputs\n");
 }
+
+namespace {
+
+// A closed box from lo to hi, wound outward, each side split into n x n squares of two
+// triangles; neighbouring sides share their edge vertices.
+std::string Box_Obj(const P& lo, const P& hi, int n)
+{
+    std::ostringstream obj;
+    obj.precision(17);
+    std::map<std::array<int, 3>, int> index; // lattice point -> OBJ vertex number
+    const auto vertex = [&](const std::array<int, 3>& at) {
+        auto [it, added] = index.emplace(at, static_cast<int>(index.size()) + 1);
+        if (added) {
+            obj << "v";
+            for (int k = 0; k < 3; ++k)
+                obj << ' ' << lo[k] + (hi[k] - lo[k]) * at[k] / n;
+            obj << '\n';
+        }
+        return it->second;
+    };
+    // Each side: a corner and two lattice steps whose cross product points out of the box.
+    struct Side {
+        std::array<int, 3> corner, u, v;
+    };
+    const Side sides[6] = {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {{0, 0, n}, {1, 0, 0}, {0, 1, 0}},
+                           {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, n, 0}, {0, 0, 1}, {1, 0, 0}},
+                           {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{n, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::ostringstream faces;
+    for (const Side& side : sides)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const auto at = [&](int a, int b) {
+                    std::array<int, 3> p = side.corner;
+                    for (int k = 0; k < 3; ++k)
+                        p[k] += side.u[k] * a + side.v[k] * b;
+                    return vertex(p);
+                };
+                const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), e = at(i, j + 1);
+                faces << "f " << a << ' ' << b << ' ' << c << "\nf " << a << ' ' << c << ' ' << e
+                      << '\n';
+            }
+    return obj.str() + faces.str();
+}
+
+int Nearest_Vertex(const QVCAppMesh& mesh, const P& q)
+{
+    int nearest = 0;
+    for (int v = 1; v < static_cast<int>(mesh.n_vertices()); ++v)
+        if ((Point(mesh, v) - q).norm() < (Point(mesh, nearest) - q).norm())
+            nearest = v;
+    return nearest;
+}
+
+struct PlaneCase {
+    const char* name;
+    P lo, hi;
+    int n;
+    P point, normal; // a point on one side and that side's normal
+    double radius;
+};
+
+void PrintTo(const PlaneCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewSizedPlane : public testing::TestWithParam<PlaneCase> {};
+
+} // namespace
+
+// A view-sized splat is laid flat in the plane of the side it lies on, so every patch vertex
+// of that side keeps its distance from the splat's point. The vertices near the point also
+// belong to the box's next sides (a long thin box of coarse sides, a cube of 12 triangles, a
+// square rod of fine sides): a plane fitted to all of them stands across the side and
+// squeezes the splat (all three fail so, by up to 4.6 times on the long box).
+TEST_P(ViewSizedPlane, SplatLiesInThePlaneOfTheSideUnderItsPoint)
+{
+    const PlaneCase k = GetParam();
+    Set_Identity_Camera();
+    auto mesh = Ready_Mesh(Write_Scratch("box.obj", Box_Obj(k.lo, k.hi, k.n)));
+    ASSERT_TRUE(mesh);
+    QVCDecalParam param;
+    QVCDecalCntr decals;
+    QVCDecal* decal = New_Decal(*mesh, Nearest_Vertex(*mesh, k.point), k.radius);
+    decal->Point3D() = k.point;
+    decal->View_Sized() = true;
+    decals.Decals().push_back(decal);
+    ASSERT_TRUE(QVCGEMap::InstancePtr()->Parameterize(mesh.get(), &decals, &param));
+    EXPECT_TRUE(All_Marks_Zero(*mesh));
+
+    QVCDecal& d = *decals.Decals()[0];
+    ASSERT_EQ(d.TexCoordArray().size(), d.VertexIndices().size());
+    int on_side = 0;
+    for (std::size_t i = 0; i < d.VertexIndices().size(); ++i) {
+        const P offset = d.VertexArray()[i] - k.point;
+        if (std::abs(OpenMesh::dot(offset, k.normal)) > 1e-9)
+            continue;
+        ++on_side;
+        const double tex = std::hypot(d.TexCoordArray()[i][0] - 0.5, d.TexCoordArray()[i][1] - 0.5);
+        EXPECT_NEAR(tex, offset.norm() * d.Scale(), 1e-9) << "vertex " << d.VertexIndices()[i];
+    }
+    EXPECT_GE(on_side, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ViewSizedPlane,
+    testing::Values(PlaneCase{"long thin box", P(-17.5, -0.5, -0.5), P(17.5, 0.5, 0.5), 6,
+                              P(0.3, 0.1, 0.5), P(0, 0, 1), 0.6},
+                    PlaneCase{"cube of 12 triangles", P(0, 0, 0), P(1, 1, 1), 1,
+                              P(0.45, 0.45, 1.0), P(0, 0, 1), 0.2},
+                    PlaneCase{"square rod of fine sides", P(-5, -0.5, -0.5), P(5, 0.5, 0.5), 20,
+                              P(0.1, 0.3, 0.5), P(0, 0, 1), 0.3}),
+    [](const testing::TestParamInfo<PlaneCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });

@@ -1,4 +1,5 @@
 #include "utils/Clear_Ptr_Vector.h"
+#include "utils/QVClosestPoint.h"
 #include "utils/QVCColorTable.h"
 #include "utils/QVCLight.h"
 #include "utils/QVCSingleton.h"
@@ -120,4 +121,31 @@ TEST(MathTypes, NormalizeAndRotationKeepTinyInputs)
     EXPECT_NEAR(r.x, 0.0, 1e-12);
     EXPECT_NEAR(r.y, 1.0, 1e-12);
     EXPECT_EQ(Vec3d(1, 0, 0).Cross(Vec3d(0, 1, 0)), Vec3d(0, 0, 1));
+}
+
+// Each region of the plane around a triangle has its own nearest point: the projection inside,
+// a side's foot beside it, a corner beyond it; a triangle without area, its longest side.
+TEST(ClosestPoint, EveryRegionOfTheTriangle)
+{
+    const Vec3d a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
+    struct Case {
+        Vec3d p, expected;
+    } cases[] = {
+        {{0.2, 0.3, 5.0}, {0.2, 0.3, 0.0}},   // above the inside
+        {{0.5, -1.0, 3.0}, {0.5, 0.0, 0.0}},  // beside side ab
+        {{1.0, 1.0, -2.0}, {0.5, 0.5, 0.0}},  // beside side bc
+        {{-2.0, 0.4, 0.0}, {0.0, 0.4, 0.0}},  // beside side ca
+        {{3.0, -1.0, 0.0}, {1.0, 0.0, 0.0}},  // beyond corner b
+        {{-1.0, -1.0, 1.0}, {0.0, 0.0, 0.0}}, // beyond corner a
+        {{-0.5, 3.0, 0.0}, {0.0, 1.0, 0.0}},  // beyond corner c
+        {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},   // on a corner
+    };
+    for (const Case& k : cases) {
+        const Vec3d x = Closest_On_Triangle(k.p, a, b, c);
+        EXPECT_NEAR((x - k.expected).Length(), 0.0, 1e-12)
+            << "p " << k.p.x << " " << k.p.y << " " << k.p.z << " gave " << x.x << " " << x.y
+            << " " << x.z;
+    }
+    const Vec3d line = Closest_On_Triangle({1.5, 1.0, 0.0}, a, b, {2.0, 0.0, 0.0});
+    EXPECT_NEAR((line - Vec3d(1.5, 0.0, 0.0)).Length(), 0.0, 1e-12);
 }
