@@ -179,10 +179,13 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
                 Pnt2d(c0.x + i * step + jx, c0.y + j * step + jy), size, size);
             if (Keep_Window(*window, *grids, *mask, min_object))
                 windows->Grids().push_back(window.release());
+            else if (!QVUtils::g_Classic && Object_Share(*window, *mask) >= min_object)
+                windows->Bare_Windows().push_back({window->Corners()[0], size});
         }
     if (windows->Grids().empty() && !QVUtils::g_Classic && min_object > kLowestObjectShare) {
         // A thin object has few windows that lie mostly on it: accept windows reaching
         // further off it rather than none.
+        windows->Bare_Windows().clear();
         return Sample_At(grids, windows, mask, param, min_object * 0.75, size);
     }
     if (windows->Grids().empty()) {

@@ -67,15 +67,17 @@ public:
     static double Median_Diameter(const QVCDecalGCntr& grids);
     // The share of the object's pixels at least `margin` pixels inside the outline that the
     // enabled grids cover; -1 without a mask. With `within`, only the pixels its windows
-    // cover count: the ink of what the stamper copies.
+    // cover count (its bare windows too when `with_bare`): the ink of the object the stamper
+    // copies.
     static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
-                             const QVCWndGCntr* within = nullptr);
+                             const QVCWndGCntr* within = nullptr, bool with_bare = true);
     // Gives the window layers from `first` on the ink the background is brought to: the ink
     // of `grids` inside the object, a median splat of `splats` in from the outline, where the
-    // first of those layers' windows lie. Nothing under the classic pipeline.
+    // first of those layers' windows lie, bare ones included when `with_bare`. Nothing under
+    // the classic pipeline.
     static void Set_Object_Ink(const QVCDecalGCntr& grids, const QVCDecalGCntr& splats,
                                QVCSampleMask& mask, std::vector<QVCWndGCntr*>& windows,
-                               std::size_t first);
+                               std::size_t first, bool with_bare = true);
     // Share of the contour in gaps: Gaps.Base_Share + Gaps.Share_Per_Degree x
     // Breaker.Lnth_Ratio, within [0, 0.9].
     static double Gap_Share(const QVCDecalGParam& param);

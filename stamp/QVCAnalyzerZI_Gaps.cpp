@@ -51,7 +51,7 @@ double QVCAnalyzerZI::Median_Diameter(const QVCDecalGCntr& grids)
 }
 
 double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
-                                 const QVCWndGCntr* within)
+                                 const QVCWndGCntr* within, bool with_bare)
 {
     const cv::Mat* object = mask.Mask_Image().Matrix();
     if (!object || object->empty())
@@ -67,12 +67,16 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
     const int Y0 = static_cast<int>(mask.Rectangle().Corners()[0].y);
     if (within && !within->Grids().empty()) {
         cv::Mat covered(object->size(), CV_8UC1, cv::Scalar(0));
-        for (const QVCGrid* w : within->Grids()) {
-            const cv::Rect r(static_cast<int>(std::floor(w->Corners()[0].x)) - X0,
-                             static_cast<int>(std::floor(w->Corners()[0].y)) - Y0,
-                             static_cast<int>(w->Width()), static_cast<int>(w->Height()));
+        const auto cover = [&](const QVUtils::Pnt2d& corner, int w, int h) {
+            const cv::Rect r(static_cast<int>(std::floor(corner.x)) - X0,
+                             static_cast<int>(std::floor(corner.y)) - Y0, w, h);
             covered(r & cv::Rect(0, 0, covered.cols, covered.rows)).setTo(255);
-        }
+        };
+        for (const QVCGrid* w : within->Grids())
+            cover(w->Corners()[0], static_cast<int>(w->Width()), static_cast<int>(w->Height()));
+        if (with_bare)
+            for (const QVCWndGCntr::Bare_Window& bare : within->Bare_Windows())
+                cover(bare.corner, bare.side, bare.side);
         if (cv::countNonZero(eroded & covered) > 0)
             eroded &= covered;
     }
@@ -94,11 +98,12 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
 
 void QVCAnalyzerZI::Set_Object_Ink(const QVCDecalGCntr& grids, const QVCDecalGCntr& splats,
                                    QVCSampleMask& mask, std::vector<QVCWndGCntr*>& windows,
-                                   std::size_t first)
+                                   std::size_t first, bool with_bare)
 {
     if (QVUtils::g_Classic || windows.size() <= first)
         return;
-    const double ink = Inside_Ink(grids, mask, Median_Diameter(splats), windows[first]);
+    const double ink =
+        Inside_Ink(grids, mask, Median_Diameter(splats), windows[first], with_bare);
     for (std::size_t i = first; i < windows.size(); ++i)
         windows[i]->Object_Ink() = ink;
 }

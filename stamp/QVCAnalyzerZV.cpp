@@ -26,8 +26,10 @@ bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     }
     const std::size_t first = windows.size();
     Sample_Layers(grids, windows, mask, param, "QVCAnalyzerZV");
-    // A frame's background is brought to its object's ink, as a still picture's is.
-    QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first);
+    // A frame's background is brought to its object's ink, as a still picture's is. Its
+    // windows gather the merged blobs, which reach into windows their centres miss: a window
+    // without a blob centre is not bare of ink, so only the windows kept count.
+    QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first, false);
     return true;
 }
 

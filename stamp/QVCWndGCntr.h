@@ -1,6 +1,9 @@
 #pragma once
 
 #include "stamp/QVCGridCntr.h"
+#include "utils/MathTypes.h"
+
+#include <vector>
 
 namespace ZarvicImage {
 
@@ -21,8 +24,20 @@ public:
     double& Object_Ink() { return m_ObjectInk; }
     double Object_Ink() const { return m_ObjectInk; }
 
+    // Window places on the object that held no splat (corner and side). They are not copied,
+    // but the object's ink is measured over them too: the splats of a sparse or thin object
+    // are few and every kept window shows one, so measured over the kept windows alone the
+    // background would be brought to its splats' ink and not to the object's.
+    struct Bare_Window {
+        QVUtils::Pnt2d corner;
+        int side = 0;
+    };
+    std::vector<Bare_Window>& Bare_Windows() { return m_BareWindows; }
+    const std::vector<Bare_Window>& Bare_Windows() const { return m_BareWindows; }
+
 private:
     double m_ObjectInk = -1.0;
+    std::vector<Bare_Window> m_BareWindows;
 };
 
 } // namespace ZarvicImage

@@ -208,6 +208,56 @@ TEST_F(TiledStamping, WindowsComeFromTheObjectsInside)
 
 } // namespace
 
+// A sparse object: its few splats all lie at one end, and every window kept shows one. The
+// windows on the object that hold none are kept aside as bare, and the ink the background is
+// brought to is measured over them too: the object's ink, not its splats'. Over the kept
+// windows alone it would be many times the object's, and the copies would cover the
+// background far more densely than the object (a light bar on a dark page).
+TEST_F(TiledStamping, SparseObjectsInkIsMeasuredOverItsBareWindowsToo)
+{
+    cv::Mat bar(20, 200, CV_8UC1, cv::Scalar(255));
+    HandMask object(0.0, 0.0, bar);
+    QVCDecalGCntr splats;
+    for (int x : {2, 14}) {
+        auto* grid = new QVCDecalGrid(Pnt2d(x, 5), 8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int u = 0; u < 8; ++u)
+                grid->Points().emplace_back(u, y);
+        splats.Grids().push_back(grid);
+    }
+    QVCDecalGParam gp;
+    gp.Multi_Resolution().Perturb().set_Enabled(false);
+    gp.Multi_Resolution().set_Cur_Ratio(0.1); // 20 px windows every 10 px
+    struct Sampler : QVCAnalyzerZI {} sampler;
+    QVCWndGCntr layer;
+    ASSERT_TRUE(sampler.Sample(&splats, &layer, &object, &gp));
+    ASSERT_FALSE(layer.Grids().empty());
+    ASSERT_GT(layer.Bare_Windows().size(), 10u);
+    for (const QVCWndGCntr::Bare_Window& bare : layer.Bare_Windows()) {
+        const QVCGrid window(bare.corner, bare.side, bare.side);
+        for (const QVCGrid* g : splats.Grids())
+            EXPECT_FALSE(window.Intersect(g->Center())) << "a bare window holds a splat";
+    }
+
+    // 128 ink pixels on a bar of 18 x 198 pixels one in from the outline.
+    const double object_ink = 128.0 / (18.0 * 198.0);
+    EXPECT_NEAR(QVCAnalyzerZI::Inside_Ink(splats, object, 0.0, &layer), object_ink, 0.01);
+    EXPECT_GT(QVCAnalyzerZI::Inside_Ink(splats, object, 0.0, &layer, false), 5.0 * object_ink);
+
+    // Without splats every pass keeps no window and is retried with a lower share on the
+    // object; each retry starts its bare windows afresh, so no place is listed twice.
+    QVCWndGCntr none;
+    QVCDecalGCntr empty;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sampler.Sample(&empty, &none, &object, &gp));
+    testing::internal::GetCapturedStderr();
+    std::set<std::pair<double, double>> places;
+    for (const QVCWndGCntr::Bare_Window& bare : none.Bare_Windows())
+        places.emplace(bare.corner.x, bare.corner.y);
+    EXPECT_FALSE(places.empty());
+    EXPECT_EQ(places.size(), none.Bare_Windows().size());
+}
+
 TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
 {
     // Windows of two 6 x 6 squares with three free pixels between them, copies moved by up
