@@ -79,18 +79,58 @@ double Centring_Aim(const std::vector<double>& a, const std::vector<double>& z, 
 
 } // namespace
 
+namespace {
+
+// Extent of a model along an axis, below which it counts as thin (share of its largest).
+constexpr double kThinShare = 0.1;
+
+// Where the framing looks from, as the view's right, up and backward axes in model
+// coordinates.
+struct View_Frame {
+    Vec3d right, up, back;
+    bool Default() const { return back == Vec3d(0, 0, 1); }
+    Vec3d In(const Vec3d& p) const { return {right.Dot(p), up.Dot(p), back.Dot(p)}; }
+    Vec3d Out(const Vec3d& p) const { return right * p.x + up * p.y + back * p.z; }
+};
+
+// The default direction looks down -z with y up. A model it would see edge-on or end-on, a
+// thin line or a dot (a sheet lying flat, a relief standing sideways, a rod pointing at the
+// eye), is seen across its thin axis instead: face-on when one axis is thin, from the side
+// when x and y both are. Every other model keeps the default direction.
+View_Frame Frame_For(const std::vector<Vec3d>& points)
+{
+    Vec3d lo = points.front(), hi = points.front();
+    for (const Vec3d& p : points)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    const Vec3d extent = hi - lo;
+    const double largest = std::max({extent.x, extent.y, extent.z});
+    const auto thin = [&](double e) { return e < kThinShare * largest; };
+    if (thin(extent.y) && !thin(extent.x) && !thin(extent.z)) // flat across y: from above
+        return {Vec3d(1, 0, 0), Vec3d(0, 0, -1), Vec3d(0, 1, 0)};
+    if (thin(extent.x) && (thin(extent.y) || !thin(extent.z))) // across x, or long along z
+        return {Vec3d(0, 0, -1), Vec3d(0, 1, 0), Vec3d(1, 0, 0)};
+    return {Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
+}
+
+} // namespace
+
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
                                          int height, const QVCCameraProp& prop, double fill)
 {
     QVCCamera camera = Default_Model_Camera();
     if (points.empty() || width < 1 || height < 1 || prop.Type != 0 || !(fill > 0.0))
         return camera;
-    // The default camera looks down -z with y up: a point p seen from an eye at (cx, cy, ez)
-    // lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.
+    const View_Frame frame = Frame_For(points);
+    // In the frame's coordinates the camera looks down -z with y up: a point p seen from an
+    // eye at (cx, cy, ez) lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.
     const double ty = std::tan(prop.Fov * kPi / 360.0) * fill;
     const double tx = ty * width / height;
     std::vector<double> x, y, z;
-    for (const Vec3d& p : points) {
+    for (const Vec3d& model : points) {
+        const Vec3d p = frame.Default() ? model : frame.In(model);
         x.push_back(p.x);
         y.push_back(p.y);
         z.push_back(p.z);
@@ -106,8 +146,15 @@ QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int w
     const double ez =
         std::max({Fitting_Eye(x, z, tx), Fitting_Eye(y, z, ty), *hi_z + 0.05 * size});
     const double cx = Centring_Aim(x, z, ez), cy = Centring_Aim(y, z, ez);
+    const double cz = 0.5 * (*lo_z + *hi_z);
     // The trackball turns about the look-at centre: the middle of the model.
-    camera.Look_At(cx, cy, ez, cx, cy, 0.5 * (*lo_z + *hi_z), 0, 1, 0);
+    if (frame.Default()) {
+        camera.Look_At(cx, cy, ez, cx, cy, cz, 0, 1, 0);
+        return camera;
+    }
+    const Vec3d eye = frame.Out(Vec3d(cx, cy, ez)), centre = frame.Out(Vec3d(cx, cy, cz));
+    camera.Look_At(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, frame.up.x, frame.up.y,
+                   frame.up.z);
     return camera;
 }
 

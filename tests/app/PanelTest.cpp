@@ -184,6 +184,42 @@ TEST(Camera, FramingFillsTheViewWithTheModelCentred)
                 QVCCamera::Default_Model_Camera());
 }
 
+// A model the default direction would see edge-on or end-on is framed across its thin axis:
+// a sheet lying flat from above, a relief standing sideways face-on, a rod pointing at the
+// eye from the side. A plank lying across the view and a sheet facing it keep the default.
+TEST(Camera, FramingLooksAcrossAThinModel)
+{
+    struct Case {
+        const char* name;
+        QVUtils::Vec3d lo, hi, back, up;
+    } cases[] = {
+        {"sheet lying flat", {-1, 0, -1}, {1, 0.02, 1}, {0, 1, 0}, {0, 0, -1}},
+        {"relief standing sideways", {0, -1, -1}, {0.02, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+        {"rod pointing at the eye", {-0.05, -0.05, -1}, {0.05, 0.05, 1}, {1, 0, 0}, {0, 1, 0}},
+        {"plank across the view", {-1, -0.05, -0.05}, {1, 0.05, 0.05}, {0, 0, 1}, {0, 1, 0}},
+        {"sheet facing the eye", {-1, -1, 0}, {1, 1, 0.02}, {0, 0, 1}, {0, 1, 0}},
+    };
+    for (const Case& k : cases) {
+        std::vector<QVUtils::Vec3d> points;
+        for (int i = 0; i < 8; ++i)
+            points.emplace_back(i & 1 ? k.hi.x : k.lo.x, i & 2 ? k.hi.y : k.lo.y,
+                                i & 4 ? k.hi.z : k.lo.z);
+        const QVCCamera c = QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7);
+        const QVUtils::Vec3d back = (c.Eye() - c.Center()).Normalized();
+        EXPECT_NEAR((back - k.back).Length(), 0.0, 1e-9) << k.name;
+        EXPECT_NEAR((c.Up().Normalized() - k.up).Length(), 0.0, 1e-9) << k.name;
+        double lo_x = 9, hi_x = -9, lo_y = 9, hi_y = -9;
+        for (const QVUtils::Vec3d& p : points) {
+            const QVUtils::Pnt2d v = View_Position(c, p, 726, 555);
+            lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x);
+            lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
+        }
+        EXPECT_NEAR(std::max(hi_x - lo_x, hi_y - lo_y), 1.4, 0.01) << k.name;
+        EXPECT_NEAR(lo_x + hi_x, 0.0, 0.02) << k.name;
+        EXPECT_NEAR(lo_y + hi_y, 0.0, 0.02) << k.name;
+    }
+}
+
 namespace {
 
 // An orange triangle over the middle of the view.

@@ -181,15 +181,19 @@ TEST(InputFaults, DenseMeshIsSimplifiedForTheViewAndMakesAFullPicture)
 
 TEST(InputFaults, CameraThatSeesNothingOfTheModelIsNamed)
 {
-    // Looking away from the model, and a flat square seen exactly edge-on by the framing.
+    // Looking away from the model, and a flat square (resting on y = 0) seen exactly edge-on.
     const fs::path dir = Scratch_Subdir("sees-nothing");
-    std::ofstream(dir / "away.view")
-        << "zarvic-view 1\neye 0 0.5 2.2\ncenter 0 0.5 5\nup 0 1 0\nrotation 1 0 0 0\npan 0 0\n"
-           "zoom 1\nfov 45\nnear 0.001\nfar 1000\ntype 0\ncamera_zoom 1\nsize 726 555\n";
+    const auto view = [](const char* eye, const char* centre) {
+        return std::string("zarvic-view 1\neye ") + eye + "\ncenter " + centre +
+               "\nup 0 1 0\nrotation 1 0 0 0\npan 0 0\nzoom 1\nfov 45\nnear 0.001\nfar 1000\n"
+               "type 0\ncamera_zoom 1\nsize 726 555\n";
+    };
+    std::ofstream(dir / "away.view") << view("0 0.5 2.2", "0 0.5 5");
+    std::ofstream(dir / "edge.view") << view("0 0 2.2", "0 0 0");
     std::ofstream(dir / "flat.obj") << "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 2 3\nf 1 3 4\n";
     const std::string cases[] = {
         "image " + Quoted(Model_Path("bunny.obj")) + " --view " + Quoted(dir / "away.view"),
-        "image " + Quoted(dir / "flat.obj")};
+        "image " + Quoted(dir / "flat.obj") + " --view " + Quoted(dir / "edge.view")};
     for (const std::string& command : cases) {
         SCOPED_TRACE(command);
         const Zarvic_Result r = Run_Zarvic(command + " -o " + Quoted(dir / "out.png"));
@@ -197,6 +201,21 @@ TEST(InputFaults, CameraThatSeesNothingOfTheModelIsNamed)
         EXPECT_TRUE(Contains(r.err, "zarvic: image: the camera sees nothing of the model"));
         EXPECT_FALSE(fs::exists(dir / "out.png"));
     }
+}
+
+// The framing sees a model lying flat from above, where the default direction sees it
+// edge-on: the flat square above makes a picture, the square filling its share of the view.
+TEST(InputFaults, ModelLyingFlatIsFramedFromAbove)
+{
+    const fs::path dir = Scratch_Subdir("lying-flat");
+    std::ofstream(dir / "flat.obj") << "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 2 3\nf 1 3 4\n";
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "flat.obj") + " --size 300x200 -o " +
+                                       Quoted(dir / "out.png") + " --mask " + Quoted(dir / "mask.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cv::Mat mask = cv::imread((dir / "mask.png").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(mask.empty());
+    // Seen face-on from above, the square fills 60 % of the view's height: about 120 x 120.
+    EXPECT_NEAR(cv::countNonZero(mask) / (120.0 * 120.0), 1.0, 0.2);
 }
 
 TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
