@@ -2,6 +2,8 @@
 
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
+#include "app/QVCMeshItem.h"
+#include "decal/QVCDecalCntr.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMeshReader.h"
@@ -56,6 +58,14 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                             std::to_string(pixels) +
                             " pixels): choose another camera with --view");
     }
+    // Splats were placed, but none left ink that a window of the background could copy.
+    QVCMeshItem* item = app ? app->CurMeshItem() : nullptr;
+    if (item && item->DecalCntr() && !item->DecalCntr()->Decals().empty() &&
+        item->DecalGridCntr() && item->WindowGridCntrs().empty())
+        return Fail(QVCImageJob::FAILED,
+                    "the splats left no ink on the model for the background to copy (the model "
+                    "is too small or too thin in this view): try an easier --difficulty, "
+                    "another --seed or a larger --size");
     return Fail(QVCImageJob::FAILED, "the zarvic image could not be made (see the lines above)");
 }
 

@@ -168,10 +168,34 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     // Radius and spacing follow the user-level splat size and density as the classic
     // pipeline's radius and point count do.
     const double size = std::max(0.0, run.decal_param.Radius_Ratio() / 5.0);
-    run.base_radius = std::max(view.Radius() * std::max(run.w, run.h), view.Min_Pixels()) * size;
     const double density = std::max(0, param.Density()) / 100.0;
     run.floor = std::clamp(view.Floor(), 0.0, 1.0);
     run.size_floor = std::clamp(view.Size_Floor(), 0.0, 1.0);
+    const std::size_t before = run.decals.Decals().size();
+    Place_Splats(run, view, density,
+                 std::max(view.Radius() * std::max(run.w, run.h), view.Min_Pixels()) * size);
+    // Parts far apart make a rectangle much larger than the object: splats sized by it can be
+    // so few on the small parts that none lands. Then they are sized by the widest part.
+    if (run.decals.Decals().size() == before)
+        Place_Splats(run, view, density,
+                     std::max(view.Radius() * Widest_Part(run.mask), view.Min_Pixels()) * size);
+    return true;
+}
+
+double QVCQuasiSampler::Widest_Part(QVCSampleMask& mask)
+{
+    const cv::Mat* distances = mask.Dist_Image().Matrix();
+    if (!distances || distances->empty())
+        return 0.0;
+    double widest = 0.0;
+    cv::minMaxLoc(*distances, nullptr, &widest);
+    return 2.0 * widest;
+}
+
+void QVCQuasiSampler::Place_Splats(Run& run, const QVCViewSplatParam& view, double density,
+                                   double base_radius)
+{
+    run.base_radius = base_radius;
     const double spacing = Capped_Spacing(
         run, density > 0.0 ? view.Spacing() * run.base_radius / std::sqrt(density) : 0.0,
         view.Most_Ink());
@@ -186,7 +210,6 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     QVUtils::QVCOGLProjector::InstancePtr()->Init_UnProject();
     for (const OrvekSampler::Point2D& p : points)
         Place_View_Decal(run, p.x, p.y);
-    return true;
 }
 
 cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask& mask,

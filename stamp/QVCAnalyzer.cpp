@@ -24,6 +24,8 @@ namespace {
 
 constexpr double kInkShare = 0.3;
 constexpr double kLowestObjectShare = 0.3;
+// The smallest window side that carries a pattern.
+constexpr int kLeastWindow = 11;
 
 double Diagonal_Length(const QVCGrid& rect)
 {
@@ -158,7 +160,7 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
     const double move = param->Multi_Resolution().Perturb().Move_Factor();
 
     // A small object still lends windows of the smallest size that carries a pattern.
-    const int least = QVUtils::g_Classic ? 0 : 11;
+    const int least = QVUtils::g_Classic ? 0 : kLeastWindow;
     if (size <= 0)
         size = static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio());
     size = std::max(least, size);
@@ -211,12 +213,30 @@ void QVCAnalyzer::Sample_Layers(QVCDecalGCntr* source, std::vector<QVCWndGCntr*>
                             "Sample Windows : Layer " + std::to_string(l + 1) + " failed");
     }
     if (windows.size() == before && !QVUtils::g_Classic && mask &&
-        mask->Rectangle().is_Valid()) {
+        mask->Rectangle().is_Valid() && source) {
         auto layer = std::make_unique<QVCWndGCntr>();
-        if (Sample_At(source, layer.get(), mask, param,
-                      param->Multi_Resolution().Min_Object(), Widest_Part_Window(*mask)))
+        const int size = Widest_Part_Window(*mask);
+        if (Sample_At(source, layer.get(), mask, param, param->Multi_Resolution().Min_Object(),
+                      size) ||
+            Windows_On_Splats(*source, *layer, *mask, size))
             windows.push_back(layer.release());
     }
+}
+
+bool QVCAnalyzer::Windows_On_Splats(QVCDecalGCntr& grids, QVCWndGCntr& windows,
+                                    QVCSampleMask& mask, int size)
+{
+    size = std::max(size, kLeastWindow);
+    for (QVCGrid* g : grids.Grids()) {
+        if (!static_cast<QVCDecalGrid*>(g)->Enabled())
+            continue;
+        const Pnt2d corner(std::round(g->Center().x - 0.5 * size),
+                           std::round(g->Center().y - 0.5 * size));
+        auto window = std::make_unique<QVCWndGrid>(corner, size, size);
+        if (Keep_Window(*window, grids, mask, kLowestObjectShare))
+            windows.Grids().push_back(window.release());
+    }
+    return !windows.Grids().empty();
 }
 
 } // namespace ZarvicImage

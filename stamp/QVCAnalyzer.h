@@ -57,6 +57,11 @@ protected:
     // The side of a window that fits inside the object's widest part: 0.7 x the diameter of
     // the largest disc inside it (0 without a distance image).
     static int Widest_Part_Window(QVCSampleMask& mask);
+    // The last resort of an object whose parts are too small for any window on the lattice:
+    // a window of `size` pixels (at least the smallest) centred on each enabled grid, kept
+    // when at least 0.3 of it lies on the object. True when any was kept.
+    static bool Windows_On_Splats(QVCDecalGCntr& grids, QVCWndGCntr& windows,
+                                  QVCSampleMask& mask, int size);
     static bool Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampleMask& mask,
                             double min_object);
     // Visible, with a valid rectangle, a patch and a texture.

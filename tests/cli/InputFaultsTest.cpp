@@ -262,11 +262,27 @@ TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
                 << "\n";
     }
     out.close();
+    // The default, and settings under which the splats sized by the pair's rectangle were too
+    // few for a splat to land, or landed where no window of the lattice caught one.
+    for (const char* settings : {"", " --difficulty easy --seed 2", " --difficulty easy --seed 5",
+                                 " --difficulty medium --seed 2", " --difficulty medium --seed 7"}) {
+        SCOPED_TRACE(settings);
+        fs::remove(dir / "out.png");
+        const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
+                                           Quoted(dir / "out.png") + " --size 300x200" + settings);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(Contains(r.err, "faced inward")) << r.err; // the fixture is wound outward
+        const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
+        ASSERT_FALSE(image.empty());
+        const int least = *settings ? 1 : static_cast<int>(image.total() / 20);
+        EXPECT_GE(cv::countNonZero(image < 128), least);
+    }
+    // Where the few splats still leave no ink to copy, the one error line says what to change.
     const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
-                                       Quoted(dir / "out.png") + " --size 300x200");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(Contains(r.err, "faced inward")) << r.err; // the fixture is wound outward
-    const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
-    ASSERT_FALSE(image.empty());
-    EXPECT_GT(cv::countNonZero(image < 128), static_cast<int>(image.total() / 20));
+                                       Quoted(dir / "out.png") +
+                                       " --size 300x200 --difficulty hard --seed 2");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "zarvic: image: the splats left no ink on the model for the "
+                                "background to copy"))
+        << r.err;
 }
