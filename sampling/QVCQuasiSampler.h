@@ -89,8 +89,6 @@ private:
     // Splats of the given base radius (pixels) placed over the importance image.
     static void Place_Splats(Run& run, const QVCViewSplatParam& view, double density,
                              double base_radius);
-    // The diameter of the largest disc inside the object, in pixels (0 without distances).
-    static double Widest_Part(QVCSampleMask& mask);
     // The radius in pixels, before its random jitter, of a splat placed where the importance
     // is `importance` (0..255).
     static double Splat_Pixels(const Run& run, double importance);

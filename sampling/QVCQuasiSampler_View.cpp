@@ -178,18 +178,8 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
     // so few on the small parts that none lands. Then they are sized by the widest part.
     if (run.decals.Decals().size() == before)
         Place_Splats(run, view, density,
-                     std::max(view.Radius() * Widest_Part(run.mask), view.Min_Pixels()) * size);
+                     std::max(view.Radius() * run.mask.Widest_Part(), view.Min_Pixels()) * size);
     return true;
-}
-
-double QVCQuasiSampler::Widest_Part(QVCSampleMask& mask)
-{
-    const cv::Mat* distances = mask.Dist_Image().Matrix();
-    if (!distances || distances->empty())
-        return 0.0;
-    double widest = 0.0;
-    cv::minMaxLoc(*distances, nullptr, &widest);
-    return 2.0 * widest;
 }
 
 void QVCQuasiSampler::Place_Splats(Run& run, const QVCViewSplatParam& view, double density,

@@ -171,6 +171,16 @@ void QVCSampleMask::Make_Object_Distances()
     m_Dist2Image.Matrix(dist2, true);
 }
 
+double QVCSampleMask::Widest_Part()
+{
+    const cv::Mat* distances = m_DistImage.Matrix();
+    if (!distances || distances->empty())
+        return 0.0;
+    double widest = 0.0;
+    cv::minMaxLoc(*distances, nullptr, &widest);
+    return 2.0 * widest;
+}
+
 bool QVCSampleMask::Intersect(double x, double y)
 {
     return m_Rectangle.Intersect(x, y) && Intersect_Mask(x, y);

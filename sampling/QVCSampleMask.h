@@ -53,6 +53,9 @@ public:
     unsigned int Area() const { return m_Area; }
     QVCCvData& Mask_Image() { return m_MaskImage; }
     QVCCvData& Dist_Image() { return m_DistImage; }
+    // The diameter of the largest disc inside the object, in pixels: twice the largest value
+    // of Dist_Image (0 without it).
+    double Widest_Part();
     // The store of the view's distances to the object: empty until Object_Distances fills it
     // (or a caller sets it).
     QVCCvData& Dist2_Image() { return m_Dist2Image; }

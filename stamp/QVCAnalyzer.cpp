@@ -140,12 +140,7 @@ bool QVCAnalyzer::Keep_Window(QVCWndGrid& window, QVCDecalGCntr& grids, QVCSampl
 
 int QVCAnalyzer::Widest_Part_Window(QVCSampleMask& mask)
 {
-    const cv::Mat* distances = mask.Dist_Image().Matrix();
-    if (!distances || distances->empty())
-        return 0;
-    double widest = 0.0;
-    cv::minMaxLoc(*distances, nullptr, &widest);
-    return static_cast<int>(0.7 * 2.0 * widest);
+    return static_cast<int>(0.7 * mask.Widest_Part());
 }
 
 bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
