@@ -58,8 +58,13 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                             std::to_string(pixels) +
                             " pixels): choose another camera with --view");
     }
-    // Splats were placed, but none left ink that a window of the background could copy.
     QVCMeshItem* item = app ? app->CurMeshItem() : nullptr;
+    // No splat landed on the model at all: it is a few pixels across.
+    if (item && item->DecalCntr() && item->DecalCntr()->Decals().empty())
+        return Fail(QVCImageJob::FAILED,
+                    "no splat fits on the model (it is too small or too thin in this view): "
+                    "try a larger --size or another camera with --view");
+    // Splats were placed, but none left ink that a window of the background could copy.
     if (item && item->DecalCntr() && !item->DecalCntr()->Decals().empty() &&
         item->DecalGridCntr() && item->WindowGridCntrs().empty())
         return Fail(QVCImageJob::FAILED,

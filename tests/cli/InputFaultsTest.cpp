@@ -218,6 +218,27 @@ TEST(InputFaults, ModelLyingFlatIsFramedFromAbove)
     EXPECT_NEAR(cv::countNonZero(mask) / (120.0 * 120.0), 1.0, 0.2);
 }
 
+// A rod 35 times as long as it is thick, 160 pixels wide: about 3 pixels tall, no splat fits on
+// it. The one error line says so and what to change; at 300 x 200 the picture is made.
+TEST(InputFaults, ModelNoSplatFitsOnIsNamed)
+{
+    const fs::path dir = Scratch_Subdir("no-splat");
+    std::ofstream(dir / "rod.obj")
+        << "v -17.5 -0.5 -0.5\nv 17.5 -0.5 -0.5\nv 17.5 0.5 -0.5\nv -17.5 0.5 -0.5\n"
+           "v -17.5 -0.5 0.5\nv 17.5 -0.5 0.5\nv 17.5 0.5 0.5\nv -17.5 0.5 0.5\n"
+           "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\nf 4 8 7\nf 4 7 3\n"
+           "f 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n";
+    const std::string command = "image " + Quoted(dir / "rod.obj") + " -o " + Quoted(dir / "out.png");
+    const Zarvic_Result small = Run_Zarvic(command + " --size 160x120");
+    EXPECT_EQ(small.status, 1);
+    EXPECT_TRUE(Contains(small.err, "zarvic: image: no splat fits on the model (it is too small "
+                                    "or too thin in this view): try a larger --size"))
+        << small.err;
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+    const Zarvic_Result larger = Run_Zarvic(command + " --size 300x200");
+    EXPECT_EQ(larger.status, 0) << larger.err;
+}
+
 TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
 {
     // A point no face uses, far from the bunny: neither the scale nor the framing may follow it.
