@@ -3,8 +3,8 @@
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/QVCMeshItem.h"
-#include "decal/QVCDecalCntr.h"
 #include "app/panel/QVCOffscreenPanel.h"
+#include "decal/QVCDecalCntr.h"
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMeshReader.h"
 #include "param/QVCPropertyPath.h"
@@ -59,14 +59,14 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                             " pixels): choose another camera with --view");
     }
     QVCMeshItem* item = app ? app->CurMeshItem() : nullptr;
+    QVCDecalCntr* decals = item ? item->DecalCntr() : nullptr;
     // No splat landed on the model at all: it is a few pixels across.
-    if (item && item->DecalCntr() && item->DecalCntr()->Decals().empty())
+    if (decals && decals->Decals().empty())
         return Fail(QVCImageJob::FAILED,
                     "no splat fits on the model (it is too small or too thin in this view): "
                     "try a larger --size or another camera with --view");
     // Splats were placed, but none left ink that a window of the background could copy.
-    if (item && item->DecalCntr() && !item->DecalCntr()->Decals().empty() &&
-        item->DecalGridCntr() && item->WindowGridCntrs().empty())
+    if (decals && item->DecalGridCntr() && item->WindowGridCntrs().empty())
         return Fail(QVCImageJob::FAILED,
                     "the splats left no ink on the model for the background to copy (the model "
                     "is too small or too thin in this view): try an easier --difficulty, "

@@ -576,7 +576,7 @@ private:
     // The camera in model coordinates: a point (w != 0) when the view is in perspective, a
     // direction (w = 0) when it is parallel.
     cv::Vec4d m_Eye;
-    bool m_Surface_Plane; // a view-sized splat lies in the plane of the surface it is seen on // a view-sized splat lies in the plane of the surface under it
+    bool m_Surface_Plane; // a view-sized splat lies in the plane of the surface it is seen on
 };
 
 } // namespace

@@ -96,11 +96,6 @@ namespace {
 
 using Pixel_Box = QVCInkBox::Box;
 
-bool Overlap(const Pixel_Box& a, const Pixel_Box& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // A decal's rectangle in whole pixels.
 Pixel_Box Box_Of(QVCDecal& decal)
 {
@@ -118,7 +113,7 @@ std::vector<std::vector<std::size_t>> Group_Apart(const std::vector<Pixel_Box>& 
     for (std::size_t i : order) {
         auto fits = [&](const std::vector<std::size_t>& group) {
             for (std::size_t j : group)
-                if (Overlap(boxes[i], boxes[j]))
+                if (boxes[i].Overlaps(boxes[j]))
                     return false;
             return true;
         };

@@ -18,6 +18,7 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         bool Empty() const { return w <= 0 || h <= 0; }
         Box Intersected(const Box& o) const;
+        bool Overlaps(const Box& o) const { return !Intersected(o).Empty(); }
     };
 
     // The pixels of `rect` the decal's ink can reach with the projector's camera: the faces
