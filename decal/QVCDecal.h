@@ -60,6 +60,11 @@ public:
     // of the surface near the centre vertex, and the patch reaches past that circle. Otherwise
     // the texture is stretched over the patch of vertices within Radius of the centre vertex.
     bool& View_Sized() { return m_ViewSized; }
+    // A decal riding a point inside a face rather than its centre vertex: the face and the
+    // weights of its corners (in the mesh's face-vertex order), so that it follows the
+    // surface from frame to frame. -1: it rides VertexIdx.
+    int& Ride_Face() { return m_RideFace; }
+    OpenMesh::Vec3d& Ride_Weights() { return m_RideWeights; }
 
 private:
     OpenMesh::Vec3d m_Point2D{0, 0, 0}; // window x, y and depth of the centre
@@ -80,6 +85,8 @@ private:
     bool m_Visible = true;
     bool m_Boundary = false;
     bool m_ViewSized = false;
+    int m_RideFace = -1;
+    OpenMesh::Vec3d m_RideWeights{0, 0, 0};
 };
 
 } // namespace ZarvicImage

@@ -12,7 +12,12 @@ namespace ZarvicImage {
 
 QVCDecalCntr::~QVCDecalCntr() { Clear(); }
 
-void QVCDecalCntr::Clear() { QVUtils::Clear_Ptr_Vector(m_Decals); }
+void QVCDecalCntr::Clear()
+{
+    QVUtils::Clear_Ptr_Vector(m_Decals);
+    m_BaseRadius = 0.0;
+    m_SurfaceCandidates.clear();
+}
 
 void QVCDecalCntr::Render(QVCAppMesh* mesh, const QVCDecalCntrProp* prop)
 {

@@ -19,6 +19,7 @@ const QVCClassInfo& QVCRandSParam::Static_Class_Info()
             .Property("Ring_Size", &T::Ring_Size, &T::set_Ring_Size)
             .Property("Ride_Surface", &T::Ride_Surface, &T::set_Ride_Surface)
             .Property("Spacing_Radii", &T::Spacing_Radii, &T::set_Spacing_Radii).At_Least(0.0)
+            .Property("View_Sized", &T::View_Sized, &T::set_View_Sized)
             .Build();
     return info;
 }

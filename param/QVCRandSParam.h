@@ -38,6 +38,14 @@ public:
     // almost black object. The classic pipeline ignores it.
     double Spacing_Radii() const { return m_SpacingRadii; }
     void set_Spacing_Radii(double value) { m_SpacingRadii = value; }
+    // On, video splats are sized by the view as a still picture's are (Importance.View's
+    // Radius of the object's larger side on screen, at least its Min_Pixels, times the
+    // user-level Splat_Size / 5) once, on the first frame, and every vertex is a candidate,
+    // kept Spacing_Radii radii apart (over the square root of Density / 100). Off, radii and
+    // distances follow the mesh's average edge (Radius_Ratio, Vertex_Ratio), so a coarse
+    // mesh got splats a tenth of its size. The classic pipeline ignores it.
+    bool View_Sized() const { return m_ViewSized; }
+    void set_View_Sized(bool value) { m_ViewSized = value; }
 
 private:
     void Update_Cur_Ratio();
@@ -50,6 +58,7 @@ private:
     int m_RingSize = 3;
     bool m_RideSurface = true;
     double m_SpacingRadii = 1.3;
+    bool m_ViewSized = true;
 };
 
 } // namespace ZarvicImage

@@ -35,19 +35,63 @@ double QVCDecalPlacement::Floor_At_Longest_Edge(QVCAppMesh& mesh, int v, double 
 void QVCDecalPlacement::Set_Radius(QVCDecal& decal, QVCAppMesh& mesh,
                                    const QVCDecalParam& param, double base)
 {
-    const double r = Floor_At_Longest_Edge(mesh, decal.VertexIdx(), param.Jitter_Scale() * base);
+    // A view-sized decal's patch reaches past its circle (see the patch builder), so it needs
+    // no floor to keep a triangle around its centre.
+    const double jittered = param.Jitter_Scale() * base;
+    const double r =
+        decal.View_Sized() ? jittered : Floor_At_Longest_Edge(mesh, decal.VertexIdx(), jittered);
     decal.Radius() = r;
     decal.Radius2() = r;
 }
 
 void QVCDecalPlacement::Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v)
 {
+    decal.Ride_Face() = -1;
     decal.VertexIdx() = v;
     decal.Point3D() = Position(mesh, v);
     const OpenMesh::Vec3d& p = decal.Point3D();
     double win[3];
     QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
     decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+}
+
+OpenMesh::Vec3d QVCDecalPlacement::Surface_Position(QVCAppMesh& mesh, int f,
+                                                    const OpenMesh::Vec3d& w)
+{
+    OpenMesh::Vec3d p(0, 0, 0);
+    int corner = 0;
+    for (QVCAppMesh::VertexHandle v : mesh.fv_range(mesh.face_handle(f)))
+        if (corner < 3)
+            p += w[corner++] * Position(mesh, v.idx());
+    return p;
+}
+
+void QVCDecalPlacement::Set_Surface_Point(QVCDecal& decal, QVCAppMesh& mesh, int f,
+                                          const OpenMesh::Vec3d& w)
+{
+    decal.Ride_Face() = f;
+    decal.Ride_Weights() = w;
+    int corner = 0, nearest = -1;
+    double most = -1.0;
+    for (QVCAppMesh::VertexHandle v : mesh.fv_range(mesh.face_handle(f)))
+        if (corner < 3 && w[corner++] > most) {
+            most = w[corner - 1];
+            nearest = v.idx();
+        }
+    decal.VertexIdx() = nearest;
+    decal.Point3D() = Surface_Position(mesh, f, w);
+    const OpenMesh::Vec3d& p = decal.Point3D();
+    double win[3];
+    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
+    decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+}
+
+void QVCDecalPlacement::Follow_Surface(QVCDecal& decal, QVCAppMesh& mesh)
+{
+    if (decal.Ride_Face() >= 0)
+        Set_Surface_Point(decal, mesh, decal.Ride_Face(), decal.Ride_Weights());
+    else
+        Set_Vertex(decal, mesh, decal.VertexIdx());
 }
 
 double QVCDecalPlacement::Surface_Gap(const QVCDecal& decal, const QVCSampleMask& mask,

@@ -21,11 +21,21 @@ public:
     // r, raised to the longest edge that meets v, so that every decal covers its own vertex's
     // one-ring and the patch builder always has a triangle around the centre.
     static double Floor_At_Longest_Edge(QVCAppMesh& mesh, int v, double r);
-    // Jitter_Scale x base, floored; two draws of the generator. Sets Radius and Radius2.
+    // Jitter_Scale x base, floored unless the decal is view-sized; two draws of the
+    // generator. Sets Radius and Radius2.
     static void Set_Radius(QVCDecal& decal, QVCAppMesh& mesh, const QVCDecalParam& param,
                            double base);
-    // VertexIdx, Point3D and its projection Point2D (window x, y and depth).
+    // VertexIdx, Point3D and its projection Point2D (window x, y and depth); the decal rides
+    // that vertex.
     static void Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v);
+    // The point of face f with corner weights w (face-vertex order) in the current frame.
+    static OpenMesh::Vec3d Surface_Position(QVCAppMesh& mesh, int f, const OpenMesh::Vec3d& w);
+    // The decal rides that point: Point3D there, Point2D its projection, VertexIdx the corner
+    // of the largest weight (where its patch starts).
+    static void Set_Surface_Point(QVCDecal& decal, QVCAppMesh& mesh, int f,
+                                  const OpenMesh::Vec3d& w);
+    // Moves the decal to where the point it rides lies in the current frame.
+    static void Follow_Surface(QVCDecal& decal, QVCAppMesh& mesh);
     // Visible when the surface that the depth map shows at the decal's pixel lies within
     // tolerance of the decal's own point; invisible off the mask rectangle or without a map.
     static void Set_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);

@@ -5,6 +5,7 @@
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
 #include "sampling/QVCDecalPlacement.h"
+#include "sampling/QVCNearGrid.h"
 #include "sampling/QVCRandomSampler.h"
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVRandom.h"
@@ -42,7 +43,10 @@ bool QVCMotionSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
 
 bool QVCMotionSampler::On_Mesh(QVCDecal& decal, QVCAppMesh& mesh)
 {
-    if (decal.VertexIdx() >= 0 && static_cast<std::size_t>(decal.VertexIdx()) < mesh.n_vertices())
+    const bool face_ok = decal.Ride_Face() < 0 ||
+                         static_cast<std::size_t>(decal.Ride_Face()) < mesh.n_faces();
+    if (face_ok && decal.VertexIdx() >= 0 &&
+        static_cast<std::size_t>(decal.VertexIdx()) < mesh.n_vertices())
         return true;
     decal.Visible() = false; // belongs to another mesh; nothing to stand on
     return false;
@@ -59,11 +63,14 @@ void QVCMotionSampler::Ride(QVCAppMesh& mesh, QVCSampleMask& mask, QVCDecalCntr&
             continue;
         if (decal->Held_Scale() == 0.0 && decal->is_Texture_Ready())
             decal->Held_Scale() = decal->Scale(); // from its first patch
-        QVCDecalPlacement::Set_Vertex(*decal, mesh, decal->VertexIdx());
+        QVCDecalPlacement::Follow_Surface(*decal, mesh);
         Update_Visibility(*decal, mask, tolerance);
     }
     const std::size_t before = decals.Decals().size();
-    Cover_Uncovered(mesh, mask, decals, param, decal_param);
+    if (!decals.Surface_Candidates().empty())
+        Cover_From_Candidates(mesh, mask, decals, param, decal_param);
+    else
+        Cover_Uncovered(mesh, mask, decals, param, decal_param);
     if (decals.Decals().size() != before)
         decal_param.set_Number(static_cast<int>(decals.Decals().size()));
 }
@@ -91,38 +98,66 @@ void QVCMotionSampler::Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask,
     // appear only where the surface stretched apart or showed a part nothing covered.
     const int count = static_cast<int>(mesh.n_vertices());
     const std::vector<int> candidates = QVCRandomSampler::Draw_Candidates(
-        count, QVCRandomSampler::Candidate_Count(count, param.Cur_Ratio()));
+        count, QVCRandomSampler::Candidate_Count(
+                   count, QVCRandomSampler::Candidate_Ratio(param, decals)));
     const double min_distance =
-        Uncovered_Ratio * QVCRandomSampler::Spacing(mesh, param, decal_param);
-    const double base = decal_param.Radius_Ratio() * mesh.Avg_Edge();
+        Uncovered_Ratio * QVCRandomSampler::Thinning_Distance(mesh, param, decal_param, decals);
+    const double base = QVCRandomSampler::Base_Radius(mesh, decals, decal_param);
     const double tolerance = QVCDecalPlacement::Depth_Tolerance(mesh, param.Depth_Ratio());
 
     std::vector<char> taken(static_cast<std::size_t>(count), 0);
-    std::vector<OpenMesh::Vec3d> centres;
-    centres.reserve(decals.Decals().size());
+    QVCNearGrid centres(min_distance);
     for (QVCDecal* decal : decals.Decals()) {
         if (decal->VertexIdx() < 0 || decal->VertexIdx() >= count)
             continue;
         taken[static_cast<std::size_t>(decal->VertexIdx())] = 1;
-        centres.push_back(decal->Point3D());
+        centres.Add(decal->Point3D());
     }
     for (int v : candidates) {
         if (taken[static_cast<std::size_t>(v)])
             continue;
         const OpenMesh::Vec3d p = QVCDecalPlacement::Position(mesh, v);
-        const bool near = std::any_of(centres.begin(), centres.end(), [&](const auto& c) {
-            return (c - p).norm() < min_distance;
-        });
-        if (near)
+        if (centres.Has_Near(p))
             continue;
         auto decal = std::make_unique<QVCDecal>();
+        decal->View_Sized() = decals.Base_Radius() > 0.0;
         QVCDecalPlacement::Set_Vertex(*decal, mesh, v);
         QVCDecalPlacement::Set_Visibility(*decal, mask, tolerance);
         if (!decal->Visible())
             continue; // hidden surface waits until it comes into view
         QVCDecalPlacement::Set_Radius(*decal, mesh, decal_param, base);
         taken[static_cast<std::size_t>(v)] = 1;
-        centres.push_back(p);
+        centres.Add(p);
+        decals.Decals().push_back(decal.release());
+    }
+}
+
+void QVCMotionSampler::Cover_From_Candidates(QVCAppMesh& mesh, QVCSampleMask& mask,
+                                             QVCDecalCntr& decals, const QVCRandSParam& param,
+                                             QVCDecalParam& decal_param)
+{
+    const double min_distance =
+        Uncovered_Ratio * QVCRandomSampler::Thinning_Distance(mesh, param, decal_param, decals);
+    const double base = QVCRandomSampler::Base_Radius(mesh, decals, decal_param);
+    const double tolerance = QVCDecalPlacement::Depth_Tolerance(mesh, param.Depth_Ratio());
+    QVCNearGrid centres(min_distance);
+    for (QVCDecal* decal : decals.Decals())
+        centres.Add(decal->Point3D());
+    for (QVCDecalCntr::Surface_Candidate& c : decals.Surface_Candidates()) {
+        if (c.placed || static_cast<std::size_t>(c.face) >= mesh.n_faces())
+            continue;
+        const OpenMesh::Vec3d p = QVCDecalPlacement::Surface_Position(mesh, c.face, c.weights);
+        if (centres.Has_Near(p))
+            continue;
+        auto decal = std::make_unique<QVCDecal>();
+        decal->View_Sized() = true;
+        QVCDecalPlacement::Set_Surface_Point(*decal, mesh, c.face, c.weights);
+        QVCDecalPlacement::Set_Visibility(*decal, mask, tolerance);
+        if (!decal->Visible())
+            continue; // hidden surface waits until it comes into view
+        QVCDecalPlacement::Set_Radius(*decal, mesh, decal_param, base);
+        c.placed = true;
+        centres.Add(p);
         decals.Decals().push_back(decal.release());
     }
 }
@@ -132,7 +167,7 @@ void QVCMotionSampler::Walk(QVCAppMesh& mesh, QVCSampleMask& mask, QVCDecalCntr&
 {
     // A ring size below 1 would leave the walk without a ring count; it walks one ring.
     const int ring_size = std::max(param.Ring_Size(), 1);
-    const double base = decal_param.Radius_Ratio() * mesh.Avg_Edge();
+    const double base = QVCRandomSampler::Base_Radius(mesh, decals, decal_param);
     const double tolerance = QVCDecalPlacement::Depth_Tolerance(mesh, param.Depth_Ratio());
     for (QVCDecal* decal : decals.Decals()) {
         if (!On_Mesh(*decal, mesh))

@@ -41,6 +41,11 @@ private:
     // closer to than Uncovered_Ratio thinning distances.
     static void Cover_Uncovered(QVCAppMesh& mesh, QVCSampleMask& mask, QVCDecalCntr& decals,
                                 const QVCRandSParam& param, QVCDecalParam& decal_param);
+    // The same for a first frame that drew its candidates over the faces: each candidate
+    // takes its place in this frame and becomes a decal where it is uncovered and in view.
+    static void Cover_From_Candidates(QVCAppMesh& mesh, QVCSampleMask& mask,
+                                      QVCDecalCntr& decals, const QVCRandSParam& param,
+                                      QVCDecalParam& decal_param);
     // Visibility of a riding decal, steadier than a first look for one already in view.
     static void Update_Visibility(QVCDecal& decal, const QVCSampleMask& mask, double tolerance);
     // True when the decal's vertex belongs to this mesh; otherwise it is hidden.

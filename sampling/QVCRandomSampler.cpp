@@ -4,13 +4,18 @@
 #include "decal/QVCDecalCntr.h"
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
+#include "param/QVCImptSParam.h"
+#include "param/QVCViewSplatParam.h"
 #include "sampling/QVCDecalPlacement.h"
+#include "sampling/QVCNearGrid.h"
 #include "utils/QVClassic.h"
 #include "sampling/QVCSampleMask.h"
+#include "utils/QVCOGLProjector.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace ZarvicImage {
@@ -26,15 +31,41 @@ bool QVCRandomSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
     QVCDecalPlacement::Prepare_Mesh(*mesh);
 
     const QVCRandSParam& param = sample_param->Random();
-    const int count = static_cast<int>(mesh->n_vertices());
-    const int n = Candidate_Count(count, param.Cur_Ratio());
-    const double min_distance = Spacing(*mesh, param, *decal_param);
-    const std::vector<int> kept = Thin(*mesh, Draw_Candidates(count, n), min_distance);
-
-    const double base = decal_param->Radius_Ratio() * mesh->Avg_Edge();
+    decals->Base_Radius() =
+        param.View_Sized() && !QVUtils::g_Classic
+            ? View_Radius(*mesh, *mask, sample_param->Importance().View(), *decal_param)
+            : 0.0;
+    decals->Surface_Candidates().clear();
+    const double min_distance = Thinning_Distance(*mesh, param, *decal_param, *decals);
+    const double base = Base_Radius(*mesh, *decals, *decal_param);
     const double tolerance = QVCDecalPlacement::Depth_Tolerance(*mesh, param.Depth_Ratio());
+    if (decals->Base_Radius() > 0.0 && param.Density() > 0 &&
+        Draw_Surface_Candidates(*mesh, min_distance, decals->Surface_Candidates())) {
+        // Points anywhere on the faces: splats smaller than the mesh's triangles would
+        // otherwise sit on its vertices and show its grid.
+        QVCNearGrid near(min_distance);
+        for (QVCDecalCntr::Surface_Candidate& c : decals->Surface_Candidates()) {
+            const OpenMesh::Vec3d p = QVCDecalPlacement::Surface_Position(*mesh, c.face, c.weights);
+            if (near.Has_Near(p))
+                continue;
+            near.Add(p);
+            c.placed = true;
+            auto decal = std::make_unique<QVCDecal>();
+            decal->View_Sized() = true;
+            QVCDecalPlacement::Set_Surface_Point(*decal, *mesh, c.face, c.weights);
+            QVCDecalPlacement::Set_Radius(*decal, *mesh, *decal_param, base);
+            QVCDecalPlacement::Set_Visibility(*decal, *mask, tolerance);
+            decals->Decals().push_back(decal.release());
+        }
+        decal_param->set_Number(static_cast<int>(decals->Decals().size()));
+        return true;
+    }
+    const int count = static_cast<int>(mesh->n_vertices());
+    const int n = Candidate_Count(count, Candidate_Ratio(param, *decals));
+    const std::vector<int> kept = Thin(*mesh, Draw_Candidates(count, n), min_distance);
     for (int v : kept) {
         auto decal = std::make_unique<QVCDecal>();
+        decal->View_Sized() = decals->Base_Radius() > 0.0;
         QVCDecalPlacement::Set_Vertex(*decal, *mesh, v);
         QVCDecalPlacement::Set_Radius(*decal, *mesh, *decal_param, base);
         QVCDecalPlacement::Set_Visibility(*decal, *mask, tolerance);
@@ -42,6 +73,110 @@ bool QVCRandomSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCnt
     }
     decal_param->set_Number(static_cast<int>(decals->Decals().size()));
     return true;
+}
+
+bool QVCRandomSampler::Draw_Surface_Candidates(QVCAppMesh& mesh, double distance,
+                                               std::vector<QVCDecalCntr::Surface_Candidate>& out)
+{
+    out.clear();
+    if (!(distance > 0.0) || mesh.n_faces() == 0)
+        return false;
+    std::vector<double> cumulative;
+    cumulative.reserve(mesh.n_faces());
+    double area = 0.0;
+    for (QVCAppMesh::FaceHandle f : mesh.faces()) {
+        OpenMesh::Vec3d p[3];
+        int corner = 0;
+        for (QVCAppMesh::VertexHandle v : mesh.fv_range(f))
+            if (corner < 3)
+                p[corner++] = QVCDecalPlacement::Position(mesh, v.idx());
+        const double a = corner == 3 ? 0.5 * ((p[1] - p[0]) % (p[2] - p[0])).norm() : 0.0;
+        area += std::isfinite(a) ? a : 0.0;
+        cumulative.push_back(area);
+    }
+    if (!(area > 0.0))
+        return false;
+    const double wanted = std::ceil(kCandidatesPerSpacing * area / (distance * distance));
+    const int n = static_cast<int>(std::min(wanted, static_cast<double>(kMostCandidates)));
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        // Faces by area, then a uniform point of the face (the square root spreads the
+        // weights evenly over the triangle rather than towards a corner).
+        const double at = Uniform_Fraction() * area;
+        const auto face = std::upper_bound(cumulative.begin(), cumulative.end(), at);
+        const int f = static_cast<int>(
+            std::min<std::ptrdiff_t>(face - cumulative.begin(),
+                                     static_cast<std::ptrdiff_t>(cumulative.size()) - 1));
+        const double s = std::sqrt(Uniform_Fraction()), t = Uniform_Fraction();
+        out.push_back({f, OpenMesh::Vec3d(1.0 - s, s * (1.0 - t), s * t), false});
+    }
+    return true;
+}
+
+double QVCRandomSampler::Uniform_Fraction()
+{
+    // Two 15-bit draws: fine enough to reach each of a million faces.
+    const double range = QVUtils::QV_RAND_MAX + 1.0;
+    const double high = QVUtils::QV_Rand(), low = QVUtils::QV_Rand();
+    return (high * range + low) / (range * range);
+}
+
+double QVCRandomSampler::View_Radius(QVCAppMesh& mesh, const QVCSampleMask& mask,
+                                     const QVCViewSplatParam& view,
+                                     const QVCDecalParam& decal_param)
+{
+    const QVCGrid& rect = mask.Rectangle();
+    if (!rect.is_Valid() || mesh.n_vertices() == 0)
+        return 0.0;
+    const double pixels = std::max(view.Radius() * std::max(rect.Width(), rect.Height()),
+                                   view.Min_Pixels()) *
+                          std::max(0.0, decal_param.Radius_Ratio() / 5.0);
+    OpenMesh::Vec3d lo = QVCDecalPlacement::Position(mesh, 0), hi = lo;
+    for (int v = 1; v < static_cast<int>(mesh.n_vertices()); ++v) {
+        const OpenMesh::Vec3d p = QVCDecalPlacement::Position(mesh, v);
+        lo.minimize(p);
+        hi.maximize(p);
+    }
+    const OpenMesh::Vec3d c = 0.5 * (lo + hi);
+    // One pixel across at the centre's depth, in world units.
+    const QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
+    double win[3], a[3], b[3];
+    projector->Project(c[0], c[1], c[2], win);
+    projector->UnProject(win[0], win[1], win[2], a);
+    projector->UnProject(win[0] + 1.0, win[1], win[2], b);
+    const double per_pixel =
+        std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                  (b[2] - a[2]) * (b[2] - a[2]));
+    const double radius = pixels * per_pixel;
+    return std::isfinite(radius) && radius > 0.0 ? radius : 0.0;
+}
+
+double QVCRandomSampler::Base_Radius(QVCAppMesh& mesh, const QVCDecalCntr& decals,
+                                     const QVCDecalParam& decal_param)
+{
+    return decals.Base_Radius() > 0.0 ? decals.Base_Radius()
+                                      : decal_param.Radius_Ratio() * mesh.Avg_Edge();
+}
+
+double QVCRandomSampler::Candidate_Ratio(const QVCRandSParam& param, const QVCDecalCntr& decals)
+{
+    // Splats sized by the view can be far smaller than the mesh's edges: every vertex may be
+    // needed to keep their spacing, and the thinning decides how many stay.
+    if (decals.Base_Radius() > 0.0)
+        return param.Density() > 0 ? 1.0 : 0.0;
+    return param.Cur_Ratio();
+}
+
+double QVCRandomSampler::Thinning_Distance(QVCAppMesh& mesh, const QVCRandSParam& param,
+                                           const QVCDecalParam& decal_param,
+                                           const QVCDecalCntr& decals)
+{
+    if (decals.Base_Radius() > 0.0) {
+        const double density = param.Density() / 100.0;
+        return density > 0.0 ? param.Spacing_Radii() * decals.Base_Radius() / std::sqrt(density)
+                             : 0.0;
+    }
+    return Spacing(mesh, param, decal_param);
 }
 
 double QVCRandomSampler::Spacing(QVCAppMesh& mesh, const QVCRandSParam& param,
@@ -97,20 +232,14 @@ std::vector<int> QVCRandomSampler::Draw_Candidates(int count, int n)
 std::vector<int> QVCRandomSampler::Thin(QVCAppMesh& mesh, const std::vector<int>& candidates,
                                         double min_distance)
 {
-    std::vector<OpenMesh::Vec3d> points;
-    points.reserve(candidates.size());
-    for (int v : candidates)
-        points.push_back(QVCDecalPlacement::Position(mesh, v));
-
-    std::vector<char> alive(candidates.size(), 1);
+    QVCNearGrid near(min_distance);
     std::vector<int> kept;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (!alive[i])
+    for (int v : candidates) {
+        const OpenMesh::Vec3d p = QVCDecalPlacement::Position(mesh, v);
+        if (near.Has_Near(p))
             continue;
-        kept.push_back(candidates[i]);
-        for (std::size_t j = i + 1; j < candidates.size(); ++j)
-            if ((points[j] - points[i]).norm() < min_distance)
-                alive[j] = 0;
+        kept.push_back(v);
+        near.Add(p);
     }
     return kept;
 }

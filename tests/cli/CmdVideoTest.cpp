@@ -1,8 +1,10 @@
 #include "RunZarvic.h"
 #include "tests/support/Keyframes.h"
+#include "tests/support/Sphere.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -263,6 +265,35 @@ TEST(CmdVideo, SplatsRideOnTheSurfaceFromFrameToFrame)
     EXPECT_GT(ride.seeds, 0.1);
     EXPECT_LT(ride.consecutive, 0.5 * ride.seeds) << "between seeds " << ride.seeds;
     EXPECT_LT(ride.consecutive, 0.5 * walked.consecutive) << "walking " << walked.consecutive;
+}
+
+// Splats are sized by the view, not by the mesh's edges: a coarse sphere used to get splats
+// a tenth of its size (a few blots, and a background with nothing to copy).
+TEST(CmdVideo, CoarseMeshGetsSplatsOfTheViewsSize)
+{
+    const fs::path dir = Scratch_Subdir("video-coarse");
+    Write_Sphere(dir / "ball.obj", 1100);
+    const Zarvic_Result r = Run_Zarvic("video " + Quoted(dir / "ball.obj") + " " +
+                                       Quoted(dir / "ball.obj") + " --size 240x180 --quiet -o " +
+                                       Quoted(dir / "f_%d.png") + " --mask " +
+                                       Quoted(dir / "m_%d.png"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cv::Mat ink = cv::imread((dir / "f_0.png").string(), cv::IMREAD_GRAYSCALE) < 128;
+    const cv::Mat object = cv::imread((dir / "m_0.png").string(), cv::IMREAD_GRAYSCALE) > 127;
+    ASSERT_FALSE(ink.empty());
+    const int area = cv::countNonZero(object);
+    ASSERT_GT(area, 2000);
+    const double inside = cv::countNonZero(ink & object) / static_cast<double>(area);
+    const double around = cv::countNonZero(ink & ~object) /
+                          static_cast<double>(object.total() - static_cast<std::size_t>(area));
+    EXPECT_GT(inside, 0.1);
+    EXPECT_LT(inside, 0.5);
+    EXPECT_GT(around, 0.6 * inside);
+    EXPECT_LT(around, 1.6 * inside);
+    cv::Mat labels, stats, centres;
+    const int n = cv::connectedComponentsWithStats(ink & object, labels, stats, centres, 8);
+    for (int i = 1; i < n; ++i)
+        EXPECT_LT(stats.at<int>(i, cv::CC_STAT_AREA), area / 20) << "blob " << i;
 }
 
 TEST(CmdVideo, Mp4AndGifHoldEveryFrameAtTheViewsSize)

@@ -134,6 +134,7 @@ const Row kDefaults[] = {
     {"MeshParam.Sample.Random.Ring_Size", "int", "3", "", ""},
     {"MeshParam.Sample.Random.Ride_Surface", "bool", "true", "", ""},
     {"MeshParam.Sample.Random.Spacing_Radii", "double", "1.3", "", ""},
+    {"MeshParam.Sample.Random.View_Sized", "bool", "true", "", ""},
     {"MeshParam.Decal", "QVCDecalParam", "Decal Parameters", "Decal", ""},
     {"MeshParam.Decal.Number", "int", "0", "", "r"},
     {"MeshParam.Decal.Use_Jitter", "bool", "true", "Jitter", ""},

@@ -4,6 +4,7 @@
 #include "param/QVCAIOProp.h"
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
+#include "sampling/QVCDecalPlacement.h"
 #include "sampling/QVCRandomSampler.h"
 
 #include "SamplerScene.h"
@@ -54,6 +55,7 @@ struct MotionSampler : Scene {
         ASSERT_TRUE(mesh);
         Look_Down_Z(1.1);
         mask = Make_Mask(*mesh);
+        sample.Random().set_View_Sized(false); // radii and distances in edge lengths
         sample.Random().set_Vertex_Ratio(1.0); // a decal on every vertex
         sample.Random().set_Radius_Ratio(0.0);
         sample.Random().set_Spacing_Radii(0.0);
@@ -65,6 +67,27 @@ struct MotionSampler : Scene {
     {
         return QVCMotionSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
                                                        &decal);
+    }
+    // The grid's vertices with x scaled by `squeeze` and then moved by `shift`.
+    std::vector<OpenMesh::Vec3d> Moved(double squeeze, double shift)
+    {
+        std::vector<OpenMesh::Vec3d> points;
+        for (QVCAppMesh::VertexHandle v : mesh->vertices()) {
+            const OpenMesh::Vec3d p = mesh->point(v);
+            points.emplace_back(squeeze * p[0] + shift, p[1], p[2]);
+        }
+        return points;
+    }
+    // Plays these keyframes (no frames between): frame 0 shown, its mask made, no decals.
+    void Animate(std::vector<std::vector<OpenMesh::Vec3d>> keyframes)
+    {
+        mesh->Keyframes() = std::move(keyframes);
+        QVCAIOProp frames;
+        frames.set_Inter_Frames(0);
+        mesh->Interpolate_Animation(&frames);
+        mesh->Playback_Goto(0);
+        mask = Make_Mask(*mesh);
+        decals.Clear();
     }
     std::vector<int> Vertices()
     {
@@ -140,21 +163,7 @@ TEST_F(MotionSampler, DrawOrderPerDecalIsRingVertexRadius)
 // then shifted right so that its right part leaves the view.
 TEST_F(MotionSampler, RidingDecalsStayOnTheirVerticesAndNewOnesFillStretchedSurface)
 {
-    const double shift = 0.6;
-    std::vector<OpenMesh::Vec3d> squeezed, full, shifted;
-    for (QVCAppMesh::VertexHandle v : mesh->vertices()) {
-        const OpenMesh::Vec3d p = mesh->point(v);
-        squeezed.emplace_back(0.5 * p[0], p[1], p[2]);
-        full.push_back(p);
-        shifted.emplace_back(p[0] + shift, p[1], p[2]);
-    }
-    mesh->Keyframes() = {squeezed, full, shifted};
-    QVCAIOProp frames;
-    frames.set_Inter_Frames(0);
-    mesh->Interpolate_Animation(&frames);
-    mesh->Playback_Goto(0);
-    mask = Make_Mask(*mesh);
-    decals.Clear();
+    Animate({Moved(0.5, 0.0), Moved(1.0, 0.0), Moved(1.0, 0.6)});
     sample.Random().set_Radius_Ratio(3.0);
     ASSERT_TRUE(QVCRandomSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
                                                         &decal));
@@ -223,6 +232,57 @@ TEST_F(MotionSampler, RidingDecalsStayOnTheirVerticesAndNewOnesFillStretchedSurf
         if (!On_Border(first_vertices[i])) {
             EXPECT_TRUE(first[i]->Visible()) << "decal " << i;
         }
+}
+
+// View-sized splats ride points inside faces: each keeps its face, weights and radius and
+// takes that point's place in every frame; stretched surface gets new ones from the first
+// frame's candidates, kept the uncovered distance apart, and the same surface again gets none.
+TEST_F(MotionSampler, ViewSizedDecalsRideTheirPointsOfTheFaces)
+{
+    Animate({Moved(0.5, 0.0), Moved(1.0, 0.0)});
+    sample.Random().set_View_Sized(true);
+    sample.Random().set_Spacing_Radii(1.3);
+    ASSERT_TRUE(QVCRandomSampler::InstancePtr()->Sample(mesh.get(), mask.get(), &decals, &sample,
+                                                        &decal));
+    ASSERT_GT(decals.Base_Radius(), 0.0);
+    const std::vector<QVCDecal*> first = decals.Decals();
+    ASSERT_GT(first.size(), 20u);
+    std::vector<double> radii;
+    for (QVCDecal* d : first) {
+        ASSERT_GE(d->Ride_Face(), 0);
+        radii.push_back(d->Radius());
+    }
+    const double min_distance =
+        QVCMotionSampler::Uncovered_Ratio *
+        QVCRandomSampler::Thinning_Distance(*mesh, sample.Random(), decal, decals);
+
+    mesh->Playback_Goto(1);
+    mask = Make_Mask(*mesh);
+    ASSERT_TRUE(Move());
+    const std::size_t stretched = decals.Decals().size();
+    EXPECT_GT(stretched, first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        QVCDecal* d = decals.Decals()[i];
+        ASSERT_EQ(d, first[i]);
+        EXPECT_EQ(d->Radius(), radii[i]);
+        EXPECT_LT((d->Point3D() - QVCDecalPlacement::Surface_Position(*mesh, d->Ride_Face(),
+                                                                       d->Ride_Weights()))
+                      .norm(),
+                  1e-12);
+        EXPECT_EQ(d->Point2D(), Project(d->Point3D()));
+    }
+    for (std::size_t i = first.size(); i < stretched; ++i) {
+        QVCDecal* d = decals.Decals()[i];
+        EXPECT_TRUE(d->View_Sized());
+        EXPECT_GE(d->Ride_Face(), 0);
+        EXPECT_GT(d->Radius(), 0.0);
+        for (std::size_t j = 0; j < stretched; ++j)
+            if (j != i) {
+                EXPECT_GE((d->Point3D() - decals.Decals()[j]->Point3D()).norm(), min_distance);
+            }
+    }
+    ASSERT_TRUE(Move());
+    EXPECT_EQ(decals.Decals().size(), stretched);
 }
 
 TEST_F(MotionSampler, RingNeighbourhoodIsBreadthFirst)

@@ -5,6 +5,8 @@
 #include "param/QVCSampleParam.h"
 
 #include "SamplerScene.h"
+#include "sampling/QVCDecalPlacement.h"
+#include "tests/support/Sphere.h"
 
 #include <cmath>
 #include <algorithm>
@@ -33,6 +35,7 @@ TEST_F(RandomSampler, CentresKeepTheirDistanceAndRepeat)
     Look_At_Front(*mesh);
     auto mask = Make_Mask(*mesh);
     QVCSampleParam sample;
+    sample.Random().set_View_Sized(false);
     sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
     QVCDecalParam decal;
     QVCDecalCntr decals;
@@ -79,6 +82,7 @@ TEST_F(RandomSampler, SpacingInDecalRadiiKeepsCentresApartWhateverTheEdgeLength)
     for (double radii : {0.0, 1.3, 2.0}) {
         SCOPED_TRACE(radii);
         QVCSampleParam sample;
+        sample.Random().set_View_Sized(false);
         sample.Random().set_Spacing_Radii(radii);
         QVCDecalParam decal;
         QVCDecalCntr decals;
@@ -108,6 +112,7 @@ TEST_F(RandomSampler, HiddenAndOutOfViewVerticesAreInvisible)
     Look_Down_Z(0.9);
     auto mask = Make_Mask(*mesh);
     QVCSampleParam sample;
+    sample.Random().set_View_Sized(false);
     sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
     sample.Random().set_Vertex_Ratio(1.0); // every vertex a candidate
     sample.Random().set_Radius_Ratio(0.0); // and none thinned out
@@ -147,8 +152,8 @@ TEST_F(RandomSampler, CandidateShareFollowsCurRatio)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "Cur_Ratio " << c.density * c.vertex_ratio * 0.01);
         QVCSampleParam sample;
-        sample.Random().set_Spacing_Radii(0.0);
-    sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
+        sample.Random().set_View_Sized(false);
+        sample.Random().set_Spacing_Radii(0.0); // the edge-length distance alone
         sample.Random().set_Density(c.density);
         sample.Random().set_Vertex_Ratio(c.vertex_ratio);
         sample.Random().set_Radius_Ratio(0.0);
@@ -159,6 +164,63 @@ TEST_F(RandomSampler, CandidateShareFollowsCurRatio)
         EXPECT_EQ(static_cast<int>(decals.Decals().size()), c.decals);
         EXPECT_EQ(decal.Number(), c.decals);
     }
+}
+
+// Splats sized by the view: the same size on a coarse and a fine mesh of one shape, on points
+// anywhere on the faces (not only on vertices), kept the thinning distance apart and covering
+// the whole surface; a coarse mesh's splats may be smaller than its triangles.
+TEST_F(RandomSampler, ViewSizedSplatsFollowTheViewNotTheMesh)
+{
+    const std::filesystem::path dir = Scratch_Subdir("view-sized");
+    double radius[2] = {0.0, 0.0};
+    const int faces[2] = {1100, 17000};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(faces[k]);
+        const std::string path = (dir / ("ball" + std::to_string(k) + ".obj")).string();
+        Write_Sphere(path, faces[k]);
+        auto mesh = SamplerTest::Load_Mesh(path);
+        ASSERT_TRUE(mesh);
+        Look_At_Front(*mesh);
+        auto mask = Make_Mask(*mesh);
+        QVCSampleParam sample;
+        QVCDecalParam decal;
+        QVCDecalCntr decals;
+        ASSERT_TRUE(Run_Random(*mesh, *mask, decals, sample, decal));
+        radius[k] = decals.Base_Radius();
+        ASSERT_GT(radius[k], 0.0);
+        const double apart = QVCRandomSampler::Thinning_Distance(*mesh, sample.Random(), decal,
+                                                                 decals);
+        EXPECT_NEAR(apart, sample.Random().Spacing_Radii() * radius[k], 1e-12);
+
+        const std::vector<QVCDecal*>& list = decals.Decals();
+        ASSERT_GT(list.size(), 100u);
+        int below_edge = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            QVCDecal& d = *list[i];
+            ASSERT_TRUE(d.View_Sized());
+            const int f = d.Ride_Face();
+            const OpenMesh::Vec3d w = d.Ride_Weights();
+            ASSERT_GE(f, 0);
+            EXPECT_NEAR(w[0] + w[1] + w[2], 1.0, 1e-12);
+            EXPECT_GE(std::min({w[0], w[1], w[2]}), 0.0);
+            EXPECT_LT((QVCDecalPlacement::Surface_Position(*mesh, f, w) - list[i]->Point3D()).norm(),
+                      1e-12);
+            below_edge += list[i]->Radius() < mesh->Max_VertexEdges()[list[i]->VertexIdx()];
+            for (std::size_t j = 0; j < i; ++j)
+                ASSERT_GE((list[i]->Point3D() - list[j]->Point3D()).norm(), apart);
+        }
+        if (k == 0) {
+            EXPECT_GT(below_edge, 0);
+        }
+        // No part of the surface is left bare: every vertex lies within two distances.
+        for (QVCAppMesh::VertexHandle v : mesh->vertices()) {
+            double nearest = 1e9;
+            for (QVCDecal* d : list)
+                nearest = std::min(nearest, (d->Point3D() - mesh->point(v)).norm());
+            ASSERT_LT(nearest, 2.0 * apart) << "vertex " << v.idx();
+        }
+    }
+    EXPECT_NEAR(radius[0] / radius[1], 1.0, 0.05);
 }
 
 TEST(RandomSamplerParts, EarlierCandidateOfAClosePairSurvives)
