@@ -311,9 +311,15 @@ Result QVCImageJob::Make(const Options& o)
     QVCAppItem* app = form.AppItem();
     Result result;
     if (o.Mode != QVEnumZarvicMode::Scene && o.Mode != QVEnumZarvicMode::Shaded) {
+        // The stages report what they could not do (a window layer that found no windows,
+        // say): a picture made anyway needs none of it; a failed run shows it before its line.
+        QVUtils::QVCHeldReports running;
         form.ToolBarExecuBtn_Click();
-        if (!form.Last_Run_Succeeded())
+        if (!form.Last_Run_Succeeded()) {
+            running.Release();
             return Run_Failure(form, form.AppItem());
+        }
+        running.Drop();
     }
     app->AppProp().set_Zarvic_Mode(o.Mode);
     panel.Invalidate(); // captures the camera the output is drawn with

@@ -7,12 +7,15 @@
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
+#include <OpenMesh/Core/System/omstream.hh>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 namespace QVMesh {
@@ -184,11 +187,40 @@ void QVCIOManager::Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data)
     if (mesh.has_vertex_colors() && data.Colors.size() == handles.size())
         for (std::size_t i = 0; i < handles.size(); ++i)
             mesh.set_color(handles[i], data.Colors[i]);
+    // OpenMesh writes a line for every face it had to add apart; a file of many such faces
+    // (every face listed twice, say) would fill the screen. They are gathered and each kind is
+    // told once with its count. The stream is OpenMesh's own, shared by every thread.
+    static std::mutex gathering;
+    std::lock_guard<std::mutex> lock(gathering);
+    std::ostringstream gathered;
+    const bool to_stderr = omerr().disconnect(std::cerr);
+    omerr().connect(gathered);
     std::vector<QVCMesh::VertexHandle> face(3);
     for (const std::array<int, 3>& t : data.Triangles) {
         for (int k = 0; k < 3; ++k)
             face[k] = handles[t[k]];
         importer.add_face(face);
+    }
+    omerr().flush();
+    omerr().disconnect(gathered);
+    if (to_stderr)
+        omerr().connect(std::cerr);
+    Report_Counted(gathered.str());
+}
+
+void QVCIOManager::Report_Counted(const std::string& text)
+{
+    std::vector<std::string> order;
+    std::map<std::string, int> counts;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && counts[line]++ == 0)
+            order.push_back(line);
+    for (const std::string& line : order) {
+        const std::string told =
+            counts[line] > 1 ? line + " (" + std::to_string(counts[line]) + " times)" : line;
+        if (!QVUtils::QVCHeldReports::Hold(told))
+            std::cerr << told << "\n";
     }
 }
 

@@ -37,6 +37,8 @@ public:
     // non-manifold is kept with its own copies of its vertices; one that repeats a vertex is
     // dropped (both with a line on stderr).
     static void Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data);
+    // Prints (or holds) each distinct line of the text once, with its count when repeated.
+    static void Report_Counted(const std::string& text);
 
     // Why the last Read_Mesh failed; empty after a success.
     const std::string& Last_Error() const { return m_LastError; }

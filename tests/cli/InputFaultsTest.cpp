@@ -230,6 +230,20 @@ TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
     EXPECT_EQ(Read_Whole_File((dir / "a.png").string()), Read_Whole_File((dir / "b.png").string()));
 }
 
+TEST(InputFaults, FacesListedTwiceAreToldOnceWithTheirCount)
+{
+    // Every face of a tetrahedron twice: OpenMesh reports each face it has to add apart, which
+    // for a mesh exported twice over was a line per face.
+    const fs::path dir = Scratch_Subdir("faces-twice");
+    std::ofstream(dir / "tet.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
+                                      "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n"
+                                      "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
+    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "tet.obj") + " -o " +
+                                       Quoted(dir / "out.png") + " --size 300x200");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "PolyMeshT::add_face: complex vertex (4 times)\n");
+}
+
 TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
 {
     // Two spheres 40 radii apart: framed together each is a few dozen pixels, and windows
@@ -268,7 +282,8 @@ TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
         const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
                                            Quoted(dir / "out.png") + " --size 300x200" + settings);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_FALSE(Contains(r.err, "faced inward")) << r.err; // the fixture is wound outward
+        // Window layers that found nothing are the stages' business when the picture is made.
+        EXPECT_EQ(r.err, "");
         const cv::Mat image = cv::imread((dir / "out.png").string(), cv::IMREAD_GRAYSCALE);
         ASSERT_FALSE(image.empty());
         const int least = *settings ? 1 : static_cast<int>(image.total() / 20);
