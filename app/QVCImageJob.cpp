@@ -3,11 +3,15 @@
 #include "app/Form1.h"
 #include "app/QVCHeadlessToolkit.h"
 #include "app/QVCMeshItem.h"
+#include "analysis/QVCAppMesh.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "decal/QVCDecalCntr.h"
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMeshReader.h"
+#include "param/QVCImptSParam.h"
+#include "param/QVCMeshParam.h"
 #include "param/QVCPropertyPath.h"
+#include "param/QVCSampleParam.h"
 #include "param/QVCPropertyTree.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVCOGLProjector.h"
@@ -21,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace ZarvicImage {
@@ -60,6 +65,10 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
     }
     QVCMeshItem* item = app ? app->CurMeshItem() : nullptr;
     QVCDecalCntr* decals = item ? item->DecalCntr() : nullptr;
+    // A density of 0 asks for no splats at all.
+    if (decals && decals->Decals().empty() && item->MeshParam().Sample().Importance().Density() <= 0)
+        return Fail(QVCImageJob::FAILED,
+                    "a splat density of 0 leaves nothing to draw: set ZIParam.Density above 0");
     // No splat landed on the model at all: it is a few pixels across.
     if (decals && decals->Decals().empty())
         return Fail(QVCImageJob::FAILED,
@@ -147,6 +156,23 @@ bool Check_Settings(const std::vector<std::string>& settings, std::string& error
 }
 
 // Why the model cannot be read; the reader's reasons name the file ("m.obj:4: reason").
+// True when every face is degenerate (all points at one place or on one line): no camera can
+// see such a model, and saying so beats a failed picture.
+bool Has_No_Area(QVCAppMesh& mesh)
+{
+    double area = 0.0;
+    for (QVCAppMesh::FaceHandle f : mesh.faces())
+        area += mesh.calc_face_area(f);
+    const double far = std::numeric_limits<double>::max();
+    OpenMesh::Vec3d lo(far, far, far), hi(-far, -far, -far);
+    for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
+        lo.minimize(OpenMesh::Vec3d(mesh.point(v)));
+        hi.maximize(OpenMesh::Vec3d(mesh.point(v)));
+    }
+    const double size = (hi - lo).sqrnorm();
+    return !(size > 0.0) || !(area > 1e-12 * size);
+}
+
 std::string Model_Problem(const std::string& model, const std::string& error)
 {
     if (error.rfind(model + ":", 0) == 0)
@@ -294,6 +320,10 @@ Result QVCImageJob::Make(const Options& o)
         return Fail(BAD_INPUT, error);
     if (!opened || !form.AppItem() || !form.AppItem()->CurMeshItem())
         return Fail(BAD_INPUT, Model_Problem(o.Model, io->Last_Error()));
+    if (QVCAppMesh* mesh = form.AppItem()->CurMeshItem()->Mesh(); mesh && Has_No_Area(*mesh))
+        return Fail(BAD_INPUT, "model '" + o.Model +
+                                   "' has no area: every face is degenerate (its points lie at one "
+                                   "place or on one line)");
     if (!o.View_File.empty() && !panel.Read_Modelview(o.View_File, &error))
         return Fail(BAD_INPUT, "camera file '" + o.View_File + "': " + error);
     if (!o.Light_File.empty() && !light.Read_Modelview(o.Light_File, &error))

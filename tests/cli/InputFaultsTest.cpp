@@ -230,6 +230,28 @@ TEST(InputFaults, StrayPointFarAwayChangesNoPixel)
     EXPECT_EQ(Read_Whole_File((dir / "a.png").string()), Read_Whole_File((dir / "b.png").string()));
 }
 
+TEST(InputFaults, ModelWithoutAreaAndDensityZeroAreNamed)
+{
+    const fs::path dir = Scratch_Subdir("no-area");
+    const struct { const char* name; std::string text; const char* options; int status;
+                   const char* line; } cases[] = {
+        {"one place", "v 1 1 1\nv 1 1 1\nv 1 1 1\nf 1 2 3\n", "", 2, "has no area"},
+        {"one line", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\nf 2 3 4\n", "", 2,
+         "has no area"},
+        {"density 0", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", " --set ZIParam.Density=0", 1,
+         "a splat density of 0 leaves nothing to draw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "m.obj") << c.text;
+        const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "m.obj") + " -o " +
+                                           Quoted(dir / "out.png") + " --size 300x200" + c.options);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.line)) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+}
+
 TEST(InputFaults, FacesListedTwiceAreToldOnceWithTheirCount)
 {
     // Every face of a tetrahedron twice: OpenMesh reports each face it has to add apart, which
