@@ -13,6 +13,7 @@
 #include "param/QVCPropertyPath.h"
 #include "param/QVCSampleParam.h"
 #include "param/QVCPropertyTree.h"
+#include "utils/QVAtomicFile.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/QVCTimer.h"
@@ -237,6 +238,10 @@ Result QVCImageJob::Check(const Options& o)
             return Fail(BAD_INPUT, "cannot read camera file '" + *file + "'");
     if (!Check_Settings(o.Settings, problem))
         return Fail(BAD_INPUT, problem);
+    // An output that cannot be written fails now, not after the picture was made.
+    for (const std::string* out : {&o.Output, &o.Mask_File})
+        if (!out->empty() && !(problem = QVUtils::Write_Problem(*out)).empty())
+            return Fail(FAILED, "cannot write '" + *out + "': " + problem);
     return {};
 }
 

@@ -152,6 +152,22 @@ std::size_t Temporaries_In_Progress()
     return count;
 }
 
+std::string Write_Problem(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(target).parent_path();
+    const fs::path folder = parent.empty() ? fs::path(".") : parent;
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (!fs::exists(status))
+        return "no such folder '" + folder.string() + "'";
+    if (!fs::is_directory(status))
+        return "'" + folder.string() + "' is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "permission denied in '" + folder.string() + "'";
+    return "";
+}
+
 bool Commit_Temporary(const std::string& temporary, const std::string& target,
                       std::string* error)
 {

@@ -12,6 +12,10 @@ namespace QVUtils {
 // (killed with SIGKILL, say) are removed here.
 std::string Temporary_Path_Beside(const std::string& target, const std::string& suffix = "");
 
+// Why no file could be written at `target` (its folder is missing, is not a folder, or may not
+// be written in), or an empty string. Commands ask before their work, not after it.
+std::string Write_Problem(const std::string& target);
+
 // Moves `temporary` onto `target` in one step; on failure removes the temporary file.
 bool Commit_Temporary(const std::string& temporary, const std::string& target,
                       std::string* error = nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -249,6 +250,29 @@ TEST(InputFaults, ModelWithoutAreaAndDensityZeroAreNamed)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_TRUE(Contains(r.err, c.line)) << r.err;
         EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+}
+
+TEST(InputFaults, OutputThatCannotBeWrittenFailsBeforeTheWork)
+{
+    // Found after the whole picture was made, with a line of the window's code before ours.
+    const fs::path dir = Scratch_Subdir("unwritable-output");
+    std::ofstream(dir / "file") << "x";
+    const struct { std::string out, mask, line; } cases[] = {
+        {(dir / "missing" / "x.png").string(), "", "no such folder"},
+        {(dir / "file" / "x.png").string(), "", "is not a folder"},
+        {(dir / "x.png").string(), (dir / "missing" / "m.png").string(), "no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out + " " + c.mask);
+        const Zarvic_Result r = Run_Zarvic(
+            "image " + Quoted(Model_Path("bunny.obj")) + " -o " + Quoted(c.out) +
+            (c.mask.empty() ? "" : " --mask " + Quoted(c.mask)) + " --size 300x200");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, "zarvic: image: cannot write '")) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.line)) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "x.png"));
     }
 }
 
