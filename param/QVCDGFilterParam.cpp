@@ -13,6 +13,7 @@ const QVCClassInfo& QVCDGFilterParam::Static_Class_Info()
             .Property("Thin_Aspect", &T::Thin_Aspect, &T::set_Thin_Aspect)
             .Property("Thin_Ratio", &T::Thin_Ratio, &T::set_Thin_Ratio)
             .Property("Area_Ratio", &T::Area_Ratio, &T::set_Area_Ratio)
+            .Property("Least_Shown", &T::Least_Shown, &T::set_Least_Shown).At_Least(0.0)
             .Build();
     return info;
 }

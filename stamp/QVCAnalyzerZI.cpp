@@ -64,6 +64,8 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
         Throw_Debug_Msg("QVCAnalyzerZI", "Perturb", "Perturb failed");
         return false;
     }
+    if (!QVUtils::g_Classic && param->Filter().Least_Shown() > 0.0)
+        Keep_Shown_Splats(*grids, *grids2, *mask, param->Filter().Least_Shown());
     const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
     Set_Object_Ink(*grids, *grids2, *mask, windows, first);

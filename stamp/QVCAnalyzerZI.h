@@ -71,6 +71,13 @@ public:
     // copies.
     static double Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask, double margin,
                              const QVCWndGCntr* within = nullptr, bool with_bare = true);
+    // The pixels the enabled grids ink, over the mask rectangle (255).
+    static cv::Mat Ink_Of(const QVCDecalGCntr& grids, const QVCSampleMask& mask);
+    // Switches off the per-decal grids (`splats`) of which the merged grids show less than
+    // least_share of the ink (specks the filter switched off, splats that others cover), so
+    // that windows copy into the background only what the object's picture shows.
+    static void Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
+                                  const QVCSampleMask& mask, double least_share);
     // Gives the window layers from `first` on the ink the background is brought to: the ink
     // of `grids` inside the object, a median splat of `splats` in from the outline, where the
     // first of those layers' windows lie, bare ones included when `with_bare`. Nothing under

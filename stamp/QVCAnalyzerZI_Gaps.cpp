@@ -62,7 +62,6 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
     cv::erode(inside, eroded, cv::Mat(), cv::Point(-1, -1), steps);
     if (cv::countNonZero(eroded) == 0)
         eroded = inside;
-    cv::Mat ink(object->size(), CV_8UC1, cv::Scalar(0));
     const int X0 = static_cast<int>(mask.Rectangle().Corners()[0].x);
     const int Y0 = static_cast<int>(mask.Rectangle().Corners()[0].y);
     if (within && !within->Grids().empty()) {
@@ -80,6 +79,18 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
         if (cv::countNonZero(eroded & covered) > 0)
             eroded &= covered;
     }
+    const cv::Mat ink = Ink_Of(grids, mask);
+    const int area = cv::countNonZero(eroded);
+    return area > 0 ? static_cast<double>(cv::countNonZero(ink & eroded)) / area : -1.0;
+}
+
+cv::Mat QVCAnalyzerZI::Ink_Of(const QVCDecalGCntr& grids, const QVCSampleMask& mask)
+{
+    const QVCGrid& rect = mask.Rectangle();
+    cv::Mat ink(static_cast<int>(rect.Height()), static_cast<int>(rect.Width()), CV_8UC1,
+                cv::Scalar(0));
+    const int X0 = static_cast<int>(rect.Corners()[0].x);
+    const int Y0 = static_cast<int>(rect.Corners()[0].y);
     for (const QVCGrid* g : grids.Grids()) {
         const auto* grid = static_cast<const QVCDecalGrid*>(g);
         if (!grid->Enabled())
@@ -92,8 +103,18 @@ double QVCAnalyzerZI::Inside_Ink(const QVCDecalGCntr& grids, QVCSampleMask& mask
                 ink.at<unsigned char>(y, x) = 255;
         }
     }
-    const int area = cv::countNonZero(eroded);
-    return area > 0 ? static_cast<double>(cv::countNonZero(ink & eroded)) / area : -1.0;
+    return ink;
+}
+
+void QVCAnalyzerZI::Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
+                                      const QVCSampleMask& mask, double least_share)
+{
+    const cv::Mat shown = Ink_Of(grids, mask);
+    for (QVCGrid* g : splats.Grids()) {
+        auto* grid = static_cast<QVCDecalGrid*>(g);
+        if (grid->Enabled() && Share_On(*grid, mask, shown) < least_share)
+            grid->Enabled() = false;
+    }
 }
 
 void QVCAnalyzerZI::Set_Object_Ink(const QVCDecalGCntr& grids, const QVCDecalGCntr& splats,

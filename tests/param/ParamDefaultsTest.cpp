@@ -180,6 +180,7 @@ const Row kDefaults[] = {
     {"MeshParam.DecalGrid.Filter.Thin_Aspect", "double", "2", "", ""},
     {"MeshParam.DecalGrid.Filter.Thin_Ratio", "double", "0.25", "", ""},
     {"MeshParam.DecalGrid.Filter.Area_Ratio", "double", "0.0002", "", ""},
+    {"MeshParam.DecalGrid.Filter.Least_Shown", "double", "0.5", "", ""},
     {"MeshParam.DecalGrid.Perturb", "QVCXFormParam", "Random Transform Parameters", "", ""},
     {"MeshParam.DecalGrid.Perturb.Enabled", "bool", "false", "", ""},
     {"MeshParam.DecalGrid.Perturb.Rotate_Factor", "double", "5", "", ""},

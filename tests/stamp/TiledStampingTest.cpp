@@ -301,3 +301,38 @@ TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
     EXPECT_GT(moved, copies / 2);
     EXPECT_LT(joined, blobs / 20) << joined << " of " << blobs << " blobs are joined copies";
 }
+
+// Windows copy only what the object's picture shows: a per-decal grid whose ink lies on a
+// merged blob the filter switched off (a speck), or under no merged blob at all, stays out of
+// the background; one the picture shows stays in. Least_Shown 0 copies every grid.
+TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
+{
+    cv::Mat square(40, 40, CV_8UC1, cv::Scalar(255));
+    HandMask object(0.0, 0.0, square);
+    auto Filled = [](double x, double y, int w, int h) {
+        auto* grid = new QVCDecalGrid(Pnt2d(x, y), w, h);
+        for (int v = 0; v < h; ++v)
+            for (int u = 0; u < w; ++u)
+                grid->Points().emplace_back(u, v);
+        return grid;
+    };
+    const struct { double least; std::vector<bool> enabled; } cases[] = {
+        {0.5, {true, false, false, true}},
+        {0.0, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.least);
+        QVCDecalGCntr merged, splats;
+        merged.Grids().push_back(Filled(2, 2, 10, 10));  // shown
+        merged.Grids().push_back(Filled(20, 20, 3, 3));  // a speck the filter switched off
+        static_cast<QVCDecalGrid*>(merged.Grids()[1])->Enabled() = false;
+        splats.Grids().push_back(Filled(4, 4, 6, 6));    // wholly on the shown blob
+        splats.Grids().push_back(Filled(20, 20, 3, 3));  // the speck
+        splats.Grids().push_back(Filled(30, 2, 5, 5));   // covered: nothing shows there
+        splats.Grids().push_back(Filled(8, 4, 6, 6));    // two thirds on the shown blob
+        QVCAnalyzerZI::Keep_Shown_Splats(merged, splats, object, c.least);
+        for (std::size_t i = 0; i < c.enabled.size(); ++i)
+            EXPECT_EQ(static_cast<QVCDecalGrid*>(splats.Grids()[i])->Enabled(), c.enabled[i])
+                << "grid " << i;
+    }
+}
