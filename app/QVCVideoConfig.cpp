@@ -1,11 +1,14 @@
 #include "app/QVCVideoConfig.h"
 
+#include "utils/QVByteOrderMark.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace ZarvicImage {
 
@@ -13,13 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trimmed(const std::string& text)
+std::string Trimmed(std::string_view text)
 {
     const char* blanks = " \t\r\n";
     const std::size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos)
+    if (begin == std::string_view::npos)
         return "";
-    return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+    return std::string(text.substr(begin, text.find_last_not_of(blanks) - begin + 1));
 }
 
 // A whole line holding one decimal integer that fits an int.
@@ -93,7 +96,7 @@ bool QVCVideoConfig::Read(std::istream& in, const std::string& path, QVCVideoCon
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < 6 && Read_Line(in, line))
-        lines.push_back(Trimmed(line));
+        lines.push_back(Trimmed(lines.empty() ? QVUtils::Without_Byte_Order_Mark(line) : line));
     if (line.size() > kLongestLine)
         return refuse(lines.size() + 1, "longer than " + std::to_string(kLongestLine) +
                                             " characters");

@@ -3,6 +3,7 @@
 #include "app/JsonReader.h"
 #include "cli/Command.h"
 #include "cli/ImageOptions.h"
+#include "utils/QVByteOrderMark.h"
 #include "utils/QVFileRoles.h"
 
 #include <fstream>
@@ -168,6 +169,8 @@ bool Batch_Manifest::Read(const std::string& path, std::vector<Row>& rows, std::
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (number == 1)
+            line.erase(0, line.size() - QVUtils::Without_Byte_Order_Mark(line).size());
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
             continue;

@@ -3,6 +3,8 @@
 // and an external buffer is read only when it is a regular file inside the model's folder.
 #include "mesh/QVCMeshReader.h"
 
+#include "utils/QVByteOrderMark.h"
+
 #include <assimp/BaseImporter.h>
 #include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace QVMesh {
@@ -27,8 +30,12 @@ namespace fs = std::filesystem;
 
 class Confined_IO : public Assimp::IOSystem {
 public:
+    // JSON text may start with a byte-order mark, which assimp's parser takes for garbage.
     Confined_IO(std::string main_name, const std::string& main_bytes, std::string folder)
-        : m_Main(std::move(main_name)), m_MainBytes(main_bytes), m_Folder(std::move(folder)) {}
+        : m_Main(std::move(main_name)), m_MainBytes(QVUtils::Without_Byte_Order_Mark(main_bytes)),
+          m_Folder(std::move(folder))
+    {
+    }
 
     bool Exists(const char* file) const override
     {
@@ -52,7 +59,7 @@ public:
 private:
     bool Is_Main(const char* file) const { return file && m_Main == file; }
 
-    static Assimp::IOStream* Copy_Of(const std::string& bytes)
+    static Assimp::IOStream* Copy_Of(std::string_view bytes)
     {
         auto* copy = new uint8_t[bytes.size() ? bytes.size() : 1];
         std::memcpy(copy, bytes.data(), bytes.size());
@@ -83,7 +90,7 @@ private:
     }
 
     std::string m_Main;
-    const std::string& m_MainBytes;
+    std::string_view m_MainBytes;
     std::string m_Folder;
 };
 

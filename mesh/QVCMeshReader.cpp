@@ -1,5 +1,7 @@
 #include "mesh/QVCMeshReader.h"
 
+#include "utils/QVByteOrderMark.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -110,10 +112,15 @@ bool Parse_Integer(std::string_view text, long long& value)
     return code == std::errc() && stop == end;
 }
 
-// Text split into lines, numbered from 1; a trailing '\r' is dropped.
+// Text split into lines, numbered from 1; a trailing '\r' is dropped. A byte-order mark is
+// stepped over rather than cut off, so that Pos() stays an offset into the file, as a binary
+// PLY body's messages need.
 class Line_Reader {
 public:
-    explicit Line_Reader(std::string_view text) : m_Text(text) {}
+    explicit Line_Reader(std::string_view text)
+        : m_Text(text), m_Pos(text.size() - QVUtils::Without_Byte_Order_Mark(text).size())
+    {
+    }
     bool Next(std::string_view& line)
     {
         if (m_Pos >= m_Text.size())
@@ -134,7 +141,7 @@ public:
 
 private:
     std::string_view m_Text;
-    std::size_t m_Pos = 0;
+    std::size_t m_Pos;
     int m_Number = 0;
 };
 
@@ -1022,12 +1029,14 @@ void Read_Stl(std::string_view bytes, QVCMeshData& data)
         if (84 + std::uint64_t(count) * 50 == bytes.size())
             return Read_Binary_Stl(bytes, data);
     }
+    // ASCII STL messages give lines, not offsets, so the text may start after the mark.
+    const std::string_view text = QVUtils::Without_Byte_Order_Mark(bytes);
     std::size_t start = 0;
-    while (start < bytes.size() && (Is_Blank(bytes[start]) || bytes[start] == '\n'))
+    while (start < text.size() && (Is_Blank(text[start]) || text[start] == '\n'))
         ++start;
     // Text never holds a NUL byte; a binary file whose header starts with "solid" does.
-    if (bytes.substr(start, 5) == "solid" && bytes.find('\0') == std::string_view::npos)
-        return Read_Ascii_Stl(bytes, data);
+    if (text.substr(start, 5) == "solid" && text.find('\0') == std::string_view::npos)
+        return Read_Ascii_Stl(text, data);
     if (bytes.size() >= 84) {
         uint32_t count = 0;
         std::memcpy(&count, bytes.data() + 80, 4);

@@ -1,6 +1,7 @@
 #include "app/panel/QVCViewFile.h"
 
 #include "utils/QVAtomicFile.h"
+#include "utils/QVByteOrderMark.h"
 
 #include <cmath>
 #include <cstdio>
@@ -88,7 +89,7 @@ std::string QVCViewFile::To_Text() const
 
 bool QVCViewFile::From_Text(const std::string& text, std::string* error)
 {
-    std::istringstream lines(text);
+    std::istringstream lines(std::string(QVUtils::Without_Byte_Order_Mark(text)));
     std::string line;
     if (!std::getline(lines, line))
         return Fail(error, "empty file");

@@ -108,6 +108,16 @@ TEST(ViewFile, BlankAndCommentLinesAreSkippedWhateverTheirSpaces)
     EXPECT_TRUE(read.Camera == good.Camera);
 }
 
+TEST(ViewFile, ByteOrderMarkBeforeTheFirstLineIsSkipped)
+{
+    QVCViewFile good;
+    good.Camera = Awkward_Camera();
+    QVCViewFile read;
+    std::string error;
+    ASSERT_TRUE(read.From_Text("\xEF\xBB\xBF" + good.To_Text(), &error)) << error;
+    EXPECT_TRUE(read.Camera == good.Camera);
+}
+
 TEST(ViewFile, FailedSaveKeepsTheExistingFile)
 {
     const fs::path dir = Scratch_Subdir("failed-save");

@@ -29,6 +29,8 @@ TEST(VideoConfig, KeyframeListsFromTheSixLines)
         {"b\n7\n3\n1\n0\ncam.view\n", {"b_3.obj"}, ""},
         {"b\n0\n3\n0\n1\n\n", {"b_0.obj", "b_1.obj", "b_2.obj", "b_3.obj"}, ""},
         {" b \r\n 1 \r\n4\r\n1\r\n0\r\nc.view\r\n", {"b_1.obj", "b_3.obj", "b_4.obj"}, ""},
+        // A byte-order mark from a Windows editor is no part of the base name.
+        {"\xEF\xBB\xBF" "b\n0\n1\n0\n0\n\n", {"b_0.obj", "b_1.obj"}, ""},
         {"", {}, "line 1: missing the keyframe base name"},
         {"b\n0\n20\n", {}, "line 4: missing the step"},
         {"b\n0\n2x\n9\n2\nc.view\n", {}, "line 3: '2x' is not an integer"},

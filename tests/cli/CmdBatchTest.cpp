@@ -171,6 +171,23 @@ TEST(CmdBatch, BadRowsFailWithTheirReasonAndTheOthersAreMade)
     EXPECT_FALSE(fs::exists(dir / "b.png"));
 }
 
+// Windows editors start text with a byte-order mark; the first row is still a row (or a
+// comment), not a JSON error.
+TEST(CmdBatch, ByteOrderMarkBeforeTheFirstRowIsSkipped)
+{
+    for (const std::string first : {R"({"model": "models/bunny.obj"})", "# rows\n{}"}) {
+        SCOPED_TRACE(first);
+        const fs::path dir = Batch_Folder("batch-mark", "\xEF\xBB\xBF" + first + "\n");
+        const Zarvic_Result r = Run_Zarvic("batch " + Quoted(dir / "rows.jsonl") + " --quiet");
+        EXPECT_EQ(r.status, 1) << r.err;
+        const std::map<int, Row_Result> rows = Results(r.out);
+        ASSERT_EQ(rows.size(), 1u) << r.out;
+        EXPECT_EQ(rows.begin()->second.error.find("not a JSON object"), std::string::npos)
+            << rows.begin()->second.error;
+        EXPECT_TRUE(Contains(rows.begin()->second.error, "missing \""));
+    }
+}
+
 TEST(CmdBatch, BadCommandLineOrUnreadableManifestExitTwo)
 {
     const fs::path dir = Batch_Folder("batch-usage", "");

@@ -178,6 +178,40 @@ TEST(MeshReader, GltfBuffersOnlyFromTheModelsFolder)
     }
 }
 
+// Windows editors start text with a byte-order mark: every text format reads as without it,
+// and lines and byte offsets in messages still count from the start of the file.
+TEST(MeshReader, ByteOrderMarkBeforeTheTextIsSkipped)
+{
+    const std::filesystem::path dir = Scratch_Subdir("byte-order-mark");
+    const std::pair<const char*, const char*> cases[] = {
+        {"quad_and_triangle.obj", nullptr},
+        {"square.off", nullptr},
+        {"square.ply", nullptr},
+        {"square_le.ply", nullptr}, // a text header before binary data
+        {"triangle.stl", nullptr},
+        {"two_squares.gltf", nullptr},
+        {"face_index_beyond.obj", "face_index_beyond.obj:4: face corner '4'"},
+        {"ply_binary_cut.ply", "ply_binary_cut.ply: byte 220: list of vertex_indices"},
+    };
+    for (const auto& [file, error] : cases) {
+        SCOPED_TRACE(file);
+        const std::string marked = (dir / file).string();
+        std::ofstream(marked, std::ios::binary) << "\xEF\xBB\xBF" << Read_Whole_File(Fixture(file));
+        QVMesh::QVCMeshData with, without;
+        std::string why;
+        const bool read = QVCMeshReader::Read(marked, with, why);
+        if (error) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(Contains(why, std::string("/") + error));
+            continue;
+        }
+        EXPECT_TRUE(read) << why;
+        ASSERT_TRUE(QVCMeshReader::Read(Fixture(file), without, why)) << why;
+        EXPECT_EQ(with.Points, without.Points);
+        EXPECT_EQ(with.Triangles, without.Triangles);
+    }
+}
+
 // One model converted by assimp's writers (and OFF by hand) into every format loads as the
 // same mesh: the same counts and the same box.
 TEST(MeshReader, EveryFormatLoadsTheSameMesh)
