@@ -39,7 +39,7 @@ public:
 
     bool Exists(const char* file) const override
     {
-        return Is_Main(file) || Allowed(file, nullptr);
+        return Is_Main(file) || (m_Refused.empty() && Refusal(file, nullptr).empty());
     }
     char getOsSeparator() const override { return '/'; }
     Assimp::IOStream* Open(const char* file, const char* mode) override
@@ -49,12 +49,23 @@ public:
             return nullptr;
         if (Is_Main(file))
             return Copy_Of(m_MainBytes);
-        std::string bytes;
-        if (!Allowed(file, &bytes))
+        // assimp asks first for the name the model gives; when that fails it guesses other
+        // names, down to the base name beside the model, which would read a file the model
+        // does not name. The first refusal therefore ends every later request.
+        if (!m_Refused.empty())
             return nullptr;
+        std::string bytes;
+        const std::string why = Refusal(file, &bytes);
+        if (!why.empty()) {
+            m_Refused = "buffer '" + Named(file) + "': " + why;
+            return nullptr;
+        }
         return Copy_Of(bytes);
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
+
+    // "buffer 'URI': reason" once a buffer was refused, else empty.
+    const std::string& Refused() const { return m_Refused; }
 
 private:
     bool Is_Main(const char* file) const { return file && m_Main == file; }
@@ -66,32 +77,49 @@ private:
         return new Assimp::MemoryIOStream(copy, bytes.size(), true);
     }
 
-    // A regular file inside the model's folder (after resolving links and "..").
-    bool Allowed(const char* file, std::string* bytes) const
+    // The buffer's name as the model writes it: assimp asks for it behind the model's folder.
+    std::string Named(const std::string& file) const
+    {
+        std::string prefix = m_Folder;
+        if (!prefix.empty() && prefix.back() != '/')
+            prefix += '/';
+        return !prefix.empty() && file.rfind(prefix, 0) == 0 ? file.substr(prefix.size()) : file;
+    }
+
+    // Why the file may not be read, or empty when `bytes` (if given) now holds it: it must be
+    // a regular file inside the model's folder (after resolving links and "..").
+    std::string Refusal(const char* file, std::string* bytes) const
     {
         if (!file || m_Folder.empty())
-            return false;
+            return "no other file is read for a model given in memory";
+        // assimp would look for "/a/b.bin" inside the model's folder, which is not the file
+        // the model names.
+        if (Named(file).rfind('/', 0) == 0)
+            return "an absolute name (buffers are named relative to the model's folder)";
         std::error_code ec;
         const fs::path folder = fs::canonical(m_Folder, ec);
         if (ec)
-            return false;
+            return ec.message();
         const fs::path target = fs::weakly_canonical(fs::path(file), ec);
         if (ec)
-            return false;
+            return ec.message();
         const fs::path relative = target.lexically_relative(folder);
         if (relative.empty() || *relative.begin() == "..")
-            return false;
+            return "outside the model's folder";
         std::string content, error;
-        if (!QVCMeshReader::Read_Regular_File(target.string(), content, error))
-            return false;
+        if (!QVCMeshReader::Read_Regular_File(target.string(), content, error)) {
+            const std::string named = target.string() + ": ";
+            return error.rfind(named, 0) == 0 ? error.substr(named.size()) : error;
+        }
         if (bytes)
             *bytes = std::move(content);
-        return true;
+        return "";
     }
 
     std::string m_Main;
     std::string_view m_MainBytes;
     std::string m_Folder;
+    std::string m_Refused;
 };
 
 Assimp::BaseImporter* Gltf2_Importer(Assimp::Importer& importer)
@@ -321,7 +349,7 @@ bool Read_Gltf(const std::string& bytes, const std::string& name, const std::str
         scene.reset();
     }
     if (!scene) {
-        const std::string why = gltf->GetErrorText();
+        const std::string why = io.Refused().empty() ? gltf->GetErrorText() : io.Refused();
         error = name + ": " + (why.empty() ? "not a glTF 2 model" : why);
         return false;
     }

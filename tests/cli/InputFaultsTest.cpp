@@ -85,6 +85,10 @@ TEST(InputFaults, EachIsRefusedClearlyOrHandled)
          "bad value 'maybe' for 'IOProp.Normalize'"},
         {"size too small for a picture", "image " + model + out + " --size 1x1", 2,
          "--size width expects an integer from 64"},
+        // A buffer out of reach is named, never swapped for a file of its base name beside
+        // the model, which assimp's guesses used to read.
+        {"glTF buffer out of reach", "info " + Fixture("gltf_buffer_outside.gltf"), 2,
+         "buffer '../../../../../../dev/zero': outside the model's folder"},
     };
     const auto before = Snapshot(dir);
     for (const Fault_Case& c : cases) {

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Two nodes place one square twice.
         Fixture_Case{"two_squares.gltf", 8, 4, nullptr},
         Fixture_Case{"two_squares.glb", 8, 4, nullptr},
-        Fixture_Case{"gltf_buffer_outside.gltf", 0, 0, "gltf_buffer_outside.gltf: "},
+        Fixture_Case{"gltf_buffer_outside.gltf", 0, 0,
+                     "gltf_buffer_outside.gltf: buffer '../../../../../../dev/zero': outside the "
+                     "model's folder"},
         // Found by fuzzing: assimp leaked the buffer of bad base64 in a data URI, and read past
         // its buffer for a garbled one; such URIs are refused before assimp sees them.
         Fixture_Case{"gltf_bad_base64.gltf", 0, 0,
@@ -156,14 +158,25 @@ TEST(MeshReader, GltfBuffersOnlyFromTheModelsFolder)
     const std::string secret(36, '\0'); // three zero points, a valid buffer
     std::ofstream(dir / "outside.bin", std::ios::binary) << secret;
     std::ofstream(sub / "inside.bin", std::ios::binary) << secret;
+    std::ofstream(sub / "decoy.bin", std::ios::binary) << secret;
     const std::string gltf =
         R"({"asset":{"version":"2.0"},"buffers":[{"uri":"URI","byteLength":36}],)"
         R"("bufferViews":[{"buffer":0,"byteLength":36}],"accessors":[{"bufferView":0,)"
         R"("componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[0,0,0]}],)"
         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"nodes":[{"mesh":0}],)"
         R"("scenes":[{"nodes":[0]}],"scene":0})";
-    for (const auto& [uri, allowed] : {std::pair<std::string, bool>{"inside.bin", true},
-                                       {"../outside.bin", false}}) {
+    // A buffer that cannot be read is named with the reason; assimp's guesses used to read
+    // the file of the same base name beside the model (decoy.bin) instead, without a word.
+    const std::pair<std::string, std::string> cases[] = {
+        {"inside.bin", ""},
+        {"../models/inside.bin", ""},
+        {"../outside.bin", "buffer '../outside.bin': outside the model's folder"},
+        {"../nowhere/decoy.bin", "buffer '../nowhere/decoy.bin': outside the model's folder"},
+        {"sub/decoy.bin", "buffer 'sub/decoy.bin': no such file"},
+        {"missing.bin", "buffer 'missing.bin': no such file"},
+        {"/nowhere/decoy.bin", "buffer '/nowhere/decoy.bin': an absolute name"},
+    };
+    for (const auto& [uri, refusal] : cases) {
         SCOPED_TRACE(uri);
         std::string text = gltf;
         text.replace(text.find("URI"), 3, uri);
@@ -171,9 +184,9 @@ TEST(MeshReader, GltfBuffersOnlyFromTheModelsFolder)
         QVMesh::QVCMeshData data;
         std::string error;
         const bool read = QVCMeshReader::Read((sub / "m.gltf").string(), data, error);
-        EXPECT_EQ(read, allowed) << error;
-        if (!allowed) {
-            EXPECT_TRUE(Contains(error, "../outside.bin"));
+        EXPECT_EQ(read, refusal.empty()) << error;
+        if (!refusal.empty()) {
+            EXPECT_TRUE(Contains(error, (sub / "m.gltf").string() + ": " + refusal));
         }
     }
 }
