@@ -20,6 +20,7 @@
 #include "utils/QVClassic.h"
 #include "utils/QVFileRoles.h"
 #include "utils/QVCHeldReports.h"
+#include "utils/QVInputFile.h"
 #include "utils/QVRandom.h"
 
 #include <opencv2/imgproc.hpp>
@@ -27,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <unistd.h>
 
 namespace ZarvicImage {
 
@@ -90,14 +90,6 @@ bool Is_Vector_Output(const std::string& ext)
 }
 
 bool Is_Raster_Output(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
-
-// A regular file this process may read; checked without opening it, so that a device or a
-// pipe given by mistake is never opened.
-bool Readable(const std::string& path)
-{
-    std::error_code ec;
-    return fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
-}
 
 // The read options are settled before the model is read; everything else after it.
 bool Is_Read_Option(const std::string& setting)
@@ -231,11 +223,15 @@ Result QVCImageJob::Check(const Options& o)
     std::string problem = Check_Files(o);
     if (!problem.empty())
         return Fail(BAD_INPUT, problem);
-    if (!Readable(o.Model))
-        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "'");
-    for (const std::string* file : {&o.View_File, &o.Light_File})
-        if (!file->empty() && !Readable(*file))
-            return Fail(BAD_INPUT, "cannot read camera file '" + *file + "'");
+    // Checked without opening, so that a device or a pipe given by mistake is never opened.
+    problem = QVUtils::Input_File_Problem(o.Model);
+    if (!problem.empty())
+        return Fail(BAD_INPUT, "cannot read model '" + o.Model + "': " + problem);
+    for (const std::string* file : {&o.View_File, &o.Light_File}) {
+        problem = file->empty() ? "" : QVUtils::Input_File_Problem(*file);
+        if (!problem.empty())
+            return Fail(BAD_INPUT, "cannot read camera file '" + *file + "': " + problem);
+    }
     if (!Check_Settings(o.Settings, problem))
         return Fail(BAD_INPUT, problem);
     // An output that cannot be written fails now, not after the picture was made.

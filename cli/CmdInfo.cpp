@@ -3,11 +3,11 @@
 #include "analysis/QVCAppMesh.h"
 #include "app/JsonWriter.h"
 #include "cli/Command.h"
+#include "utils/QVInputFile.h"
 
 #include <OpenMesh/Core/IO/Options.hh>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -59,17 +59,13 @@ std::string Reason(const std::string& line)
     return colon == std::string::npos ? line : line.substr(colon + 3);
 }
 
-// Why the file cannot be read at all, or empty when it can be opened and is not empty.
+// Why the file cannot be read at all, or empty when it can be read and is not empty.
 std::string File_Problem(const std::string& path)
 {
+    const std::string problem = QVUtils::Input_File_Problem(path);
+    if (!problem.empty())
+        return problem;
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status))
-        return "no such file";
-    if (std::filesystem::is_directory(status))
-        return "is a directory";
-    if (!std::ifstream(path))
-        return "cannot open the file";
     if (std::filesystem::file_size(path, ec) == 0 && !ec)
         return "the file is empty";
     return "";

@@ -48,6 +48,7 @@ TEST(InputFaults, EachIsRefusedClearlyOrHandled)
     fs::copy_file(Model_Path("bunny.obj"), dir / "m.obj");
     std::ofstream(dir / "cam.png") << "zarvic-view 1\n"; // a camera file with an odd name
     fs::create_symlink(dir / "m.obj", dir / "link.png");
+    const fs::path folder = Scratch_Subdir("folder.obj"); // apart: the snapshot reads files
     const std::string model = Quoted(dir / "m.obj");
     const std::string out = " -o " + Quoted(dir / "out.png") + " --mode scene";
     const Fault_Case cases[] = {
@@ -85,6 +86,12 @@ TEST(InputFaults, EachIsRefusedClearlyOrHandled)
          "bad value 'maybe' for 'IOProp.Normalize'"},
         {"size too small for a picture", "image " + model + out + " --size 1x1", 2,
          "--size width expects an integer from 64"},
+        {"model missing", "image " + Quoted(dir / "none.obj") + out, 2,
+         "cannot read model '" + (dir / "none.obj").string() + "': no such file"},
+        {"model a directory", "image " + Quoted(folder) + out, 2,
+         "cannot read model '" + folder.string() + "': is a directory"},
+        {"camera file missing", "image " + model + out + " --view " + Quoted(dir / "none.view"), 2,
+         "cannot read camera file '" + (dir / "none.view").string() + "': no such file"},
         // A buffer out of reach is named, never swapped for a file of its base name beside
         // the model, which assimp's guesses used to read.
         {"glTF buffer out of reach", "info " + Fixture("gltf_buffer_outside.gltf"), 2,

@@ -1,5 +1,6 @@
 #include "utils/QVAtomicFile.h"
 #include "utils/QVFileRoles.h"
+#include "utils/QVInputFile.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -161,4 +162,27 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
     EXPECT_TRUE(Contains(QVUtils::Check_File_Roles({{"model", d + "f_001.eps"}},
                                                    {QVCFileRole::Frames("frames", d + "f_", ".eps")}),
                          "would overwrite the model"));
+}
+
+TEST(InputFile, ReasonTheUserCanActOn)
+{
+    const fs::path dir = Scratch_Subdir("input-file");
+    std::ofstream(dir / "m.obj") << "v";
+    std::ofstream(dir / "locked.obj") << "v";
+    fs::permissions(dir / "locked.obj", fs::perms::none);
+    struct Case {
+        fs::path path;
+        std::string problem;
+    };
+    std::vector<Case> cases = {
+        {dir / "m.obj", ""},
+        {dir / "missing.obj", "no such file"},
+        {dir / "m.obj" / "x.obj", "no such file"},
+        {dir, "is a directory"},
+        {"/dev/null", "not a regular file (a device, pipe or socket)"},
+    };
+    if (::geteuid() != 0) // root reads any file
+        cases.push_back({dir / "locked.obj", "permission denied"});
+    for (const Case& c : cases)
+        EXPECT_EQ(QVUtils::Input_File_Problem(c.path.string()), c.problem) << c.path;
 }
