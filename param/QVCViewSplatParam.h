@@ -5,8 +5,9 @@
 namespace ZarvicImage {
 
 // Splats sized and spaced in pixels of the view, in proportion to the object's size on the
-// screen, so a coarse and a fine mesh of the same object, near or far, give the same picture. Read by the importance sampler unless the classic pipeline
-// is chosen (AppParam.Classic).
+// screen, so a coarse and a fine mesh of the same object, near or far, give the same picture.
+// Read by the importance sampler unless the classic pipeline is chosen (AppParam.Classic), and
+// by a video's first frame (Random.View_Sized).
 class QVCViewSplatParam : public QVCPropertyObject {
 public:
     static const QVCClassInfo& Static_Class_Info();
@@ -21,6 +22,13 @@ public:
     // tracer drops blobs of up to 10 pixels) and tell nothing of the surface.
     double Min_Pixels() const { return m_MinPixels; }
     void set_Min_Pixels(double value) { m_MinPixels = value; }
+    // The radius in pixels for an object `side` pixels across at the user-level size
+    // Decal.Radius_Ratio: Radius of the side, at least Min_Pixels, times Radius_Ratio / 5.
+    double Splat_Pixels(double side, double radius_ratio) const
+    {
+        return (m_Radius * side > m_MinPixels ? m_Radius * side : m_MinPixels) *
+               (radius_ratio > 0.0 ? radius_ratio / 5.0 : 0.0);
+    }
     // Mean distance between splat centres where importance is full, in splat radii (at
     // Density 100; the spacing follows sqrt(100 / Density)).
     double Spacing() const { return m_Spacing; }

@@ -167,18 +167,16 @@ bool QVCQuasiSampler::Sample_View(Run& run, QVCImptSParam& param)
 
     // Radius and spacing follow the user-level splat size and density as the classic
     // pipeline's radius and point count do.
-    const double size = std::max(0.0, run.decal_param.Radius_Ratio() / 5.0);
+    const double ratio = run.decal_param.Radius_Ratio();
     const double density = std::max(0, param.Density()) / 100.0;
     run.floor = std::clamp(view.Floor(), 0.0, 1.0);
     run.size_floor = std::clamp(view.Size_Floor(), 0.0, 1.0);
     const std::size_t before = run.decals.Decals().size();
-    Place_Splats(run, view, density,
-                 std::max(view.Radius() * std::max(run.w, run.h), view.Min_Pixels()) * size);
+    Place_Splats(run, view, density, view.Splat_Pixels(std::max(run.w, run.h), ratio));
     // Parts far apart make a rectangle much larger than the object: splats sized by it can be
     // so few on the small parts that none lands. Then they are sized by the widest part.
     if (run.decals.Decals().size() == before)
-        Place_Splats(run, view, density,
-                     std::max(view.Radius() * run.mask.Widest_Part(), view.Min_Pixels()) * size);
+        Place_Splats(run, view, density, view.Splat_Pixels(run.mask.Widest_Part(), ratio));
     return true;
 }
 

@@ -128,9 +128,8 @@ double QVCRandomSampler::View_Radius(QVCAppMesh& mesh, const QVCSampleMask& mask
     const QVCGrid& rect = mask.Rectangle();
     if (!rect.is_Valid() || mesh.n_vertices() == 0)
         return 0.0;
-    const double pixels = std::max(view.Radius() * std::max(rect.Width(), rect.Height()),
-                                   view.Min_Pixels()) *
-                          std::max(0.0, decal_param.Radius_Ratio() / 5.0);
+    const double pixels =
+        view.Splat_Pixels(std::max(rect.Width(), rect.Height()), decal_param.Radius_Ratio());
     OpenMesh::Vec3d lo = QVCDecalPlacement::Position(mesh, 0), hi = lo;
     for (int v = 1; v < static_cast<int>(mesh.n_vertices()); ++v) {
         const OpenMesh::Vec3d p = QVCDecalPlacement::Position(mesh, v);
