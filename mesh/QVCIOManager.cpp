@@ -187,14 +187,14 @@ void QVCIOManager::Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data)
     if (mesh.has_vertex_colors() && data.Colors.size() == handles.size())
         for (std::size_t i = 0; i < handles.size(); ++i)
             mesh.set_color(handles[i], data.Colors[i]);
-    // OpenMesh writes a line for every face it had to add apart; a file of many such faces
-    // (every face listed twice, say) would fill the screen. They are gathered and each kind is
-    // told once with its count. The stream is OpenMesh's own, shared by every thread.
+    // OpenMesh writes a line for every face it has to add apart (a face listed twice, a third
+    // face on an edge): a model exported twice over would fill the screen. Its stream is
+    // pointed at a buffer while the faces are added, and each kind of line is told once with
+    // its count. The stream is OpenMesh's own, shared by every thread.
     static std::mutex gathering;
     std::lock_guard<std::mutex> lock(gathering);
-    std::ostringstream gathered;
-    const bool to_stderr = omerr().disconnect(std::cerr);
-    omerr().connect(gathered);
+    std::stringbuf gathered;
+    std::streambuf* const own = omerr().rdbuf(&gathered);
     std::vector<QVCMesh::VertexHandle> face(3);
     for (const std::array<int, 3>& t : data.Triangles) {
         for (int k = 0; k < 3; ++k)
@@ -202,9 +202,7 @@ void QVCIOManager::Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data)
         importer.add_face(face);
     }
     omerr().flush();
-    omerr().disconnect(gathered);
-    if (to_stderr)
-        omerr().connect(std::cerr);
+    omerr().rdbuf(own);
     Report_Counted(gathered.str());
 }
 
