@@ -191,16 +191,20 @@ void QVCIOManager::Fill_Mesh(QVCMesh& mesh, const QVCMeshData& data)
     // face on an edge): a model exported twice over would fill the screen. Its stream is
     // pointed at a buffer while the faces are added, and each kind of line is told once with
     // its count. The stream is OpenMesh's own, shared by every thread.
+    // A caller that switched the stream off (the simplifier) wants no word of it at all.
     static std::mutex gathering;
     std::lock_guard<std::mutex> lock(gathering);
+    const bool reported = omerr().is_enabled();
     std::stringbuf gathered;
-    std::streambuf* const own = omerr().rdbuf(&gathered);
+    std::streambuf* const own = reported ? omerr().rdbuf(&gathered) : nullptr;
     std::vector<QVCMesh::VertexHandle> face(3);
     for (const std::array<int, 3>& t : data.Triangles) {
         for (int k = 0; k < 3; ++k)
             face[k] = handles[t[k]];
         importer.add_face(face);
     }
+    if (!reported)
+        return;
     omerr().flush();
     omerr().rdbuf(own);
     Report_Counted(gathered.str());

@@ -1,5 +1,8 @@
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMesh.h"
+#include "mesh/QVCMeshReader.h"
+
+#include <OpenMesh/Core/System/omstream.hh>
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include "utils/QVCSingleton.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include <cmath>
@@ -468,4 +472,28 @@ TEST(MeshRead, StrayPointsNoFaceUsesLeaveTheBoxAndTheScaleAlone)
     EXPECT_NEAR(extent[2], 0.0, 1e-12);
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(mesh.Centroid()[k], 0.0, 1e-12); // the triangle's corners centred
+}
+
+// Faces OpenMesh has to add apart are told once per kind with their count, and not at all
+// when a caller switched OpenMesh's stream off (the simplifier pinches thin parts on purpose).
+TEST(MeshFill, FacesAddedApartAreToldOnceOrNotAtAll)
+{
+    QVMesh::QVCMeshData data;
+    data.Points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int copy = 0; copy < 2; ++copy)
+        for (const std::array<int, 3>& t : {std::array<int, 3>{0, 2, 1}, {0, 1, 3}, {0, 3, 2},
+                                           {1, 2, 3}})
+            data.Triangles.push_back(t);
+    for (const bool switched_off : {false, true}) {
+        SCOPED_TRACE(switched_off);
+        QVMesh::QVCMesh mesh;
+        if (switched_off)
+            omerr().disable();
+        testing::internal::CaptureStderr();
+        QVMesh::QVCIOManager::Fill_Mesh(mesh, data);
+        const std::string err = testing::internal::GetCapturedStderr();
+        omerr().enable();
+        EXPECT_EQ(mesh.n_faces(), 8u);
+        EXPECT_EQ(err, switched_off ? "" : "PolyMeshT::add_face: complex vertex (4 times)\n");
+    }
 }
