@@ -10,6 +10,7 @@
 #include "param/QVCPropertyPath.h"
 #include "utils/QVCFramePattern.h"
 #include "utils/QVFileRoles.h"
+#include "utils/QVInputFile.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
@@ -42,13 +43,12 @@ Result Fail(QVCVideoJob::Status code, std::string message)
 
 std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
 
-bool Readable(const std::string& path)
+// "cannot read WHAT 'PATH': reason" for an input that cannot be read, else empty. Checked
+// without opening, so that a pipe named by mistake cannot stall the command.
+std::string Unreadable(const std::string& what, const std::string& path)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
+    const std::string why = QVUtils::Input_File_Problem(path);
+    return why.empty() ? "" : "cannot read " + what + " '" + path + "': " + why;
 }
 
 bool Is_Traced(const std::string& ext) { return ext == ".eps" || ext == ".svg" || ext == ".pdf"; }
@@ -70,7 +70,7 @@ std::string Camera_File(const QVCVideoJob::Options& o, const QVCVideoConfig& con
         return config.Camera;
     const fs::path key0(o.Inputs.front());
     const std::string beside = (key0.parent_path() / key0.stem()).string() + ".view";
-    return Readable(beside) ? beside : "";
+    return QVUtils::Input_File_Problem(beside).empty() ? beside : "";
 }
 
 std::string Light_File(const QVCVideoJob::Options& o, const QVCVideoConfig& config)
@@ -79,7 +79,7 @@ std::string Light_File(const QVCVideoJob::Options& o, const QVCVideoConfig& conf
         return o.Light_File;
     const fs::path key0(Is_Zv(o) ? config.Keyframes.front() : o.Inputs.front());
     const std::string beside = (key0.parent_path() / key0.stem()).string() + "_light.view";
-    return Readable(beside) ? beside : "";
+    return QVUtils::Input_File_Problem(beside).empty() ? beside : "";
 }
 
 Result Check_Inputs(const QVCVideoJob::Options& o, QVCVideoConfig& config)
@@ -94,20 +94,23 @@ Result Check_Inputs(const QVCVideoJob::Options& o, QVCVideoConfig& config)
         if (!QVCVideoConfig::Read(o.Inputs.front(), config, error))
             return Fail(QVCVideoJob::BAD_INPUT, error);
         for (const std::string& key : config.Keyframes)
-            if (!Readable(key))
-                return Fail(QVCVideoJob::BAD_INPUT,
-                            "cannot read keyframe '" + key + "' named by " + o.Inputs.front());
-        if (o.View_File.empty() && !config.Camera.empty() && !Readable(config.Camera))
-            return Fail(QVCVideoJob::BAD_INPUT, "cannot read camera file '" + config.Camera +
-                                                    "' named by " + o.Inputs.front() + " line 6");
+            if (const std::string why = QVUtils::Input_File_Problem(key); !why.empty())
+                return Fail(QVCVideoJob::BAD_INPUT, "cannot read keyframe '" + key +
+                                                        "' named by " + o.Inputs.front() + ": " +
+                                                        why);
+        if (o.View_File.empty() && !config.Camera.empty())
+            if (const std::string why = QVUtils::Input_File_Problem(config.Camera); !why.empty())
+                return Fail(QVCVideoJob::BAD_INPUT, "cannot read camera file '" + config.Camera +
+                                                        "' named by " + o.Inputs.front() +
+                                                        " line 6: " + why);
         return {};
     }
     for (const std::string& key : o.Inputs) {
         if (!QVMesh::QVCMeshReader::Is_Model_File(key))
             return Fail(QVCVideoJob::BAD_INPUT,
                         "input '" + key + "': use one .zv file or model keyframes");
-        if (!Readable(key))
-            return Fail(QVCVideoJob::BAD_INPUT, "cannot read keyframe '" + key + "'");
+        if (const std::string problem = Unreadable("keyframe", key); !problem.empty())
+            return Fail(QVCVideoJob::BAD_INPUT, problem);
     }
     config.Keyframes = o.Inputs;
     return {};
@@ -304,8 +307,9 @@ Result QVCVideoJob::Check(const Options& o)
     if (o.Fps < 0.0)
         return Fail(BAD_INPUT, "--fps must be positive");
     for (const std::string* file : {&o.View_File, &o.Light_File})
-        if (!file->empty() && !Readable(*file))
-            return Fail(BAD_INPUT, "cannot read camera file '" + *file + "'");
+        if (const std::string problem = file->empty() ? "" : Unreadable("camera file", *file);
+            !problem.empty())
+            return Fail(BAD_INPUT, problem);
     QVCVideoConfig config;
     return Check_Inputs(o, config);
 }

@@ -95,7 +95,7 @@ TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
         const char* name;
         const char* zv;     // content of the .zv file, or null for no file of that name
         std::string args;   // after the input
-        const char* reason; // part of the error line
+        std::string reason; // part of the error line
     };
     const std::string out = " -o " + Quoted(dir / "f_%03d.png");
     const Case cases[] = {
@@ -104,8 +104,10 @@ TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
         {"letters.zv", "walk\n0\ntwenty\n9\n2\n\n", out, "letters.zv line 3: 'twenty' is not an"},
         {"negstep.zv", "walk\n0\n20\n-1\n2\n\n", out, "negstep.zv line 4: negative step"},
         {"neginter.zv", "walk\n0\n20\n9\n-1\n\n", out, "neginter.zv line 5: negative"},
-        {"gap.zv", "walk\n0\n20\n4\n2\n\n", out, "cannot read keyframe"},
-        {"nocam.zv", "walk\n0\n20\n9\n2\nnone.view\n", out, "none.view"},
+        {"gap.zv", "walk\n0\n20\n4\n2\n\n", out,
+         "named by " + (dir / "gap.zv").string() + ": no such file"},
+        {"nocam.zv", "walk\n0\n20\n9\n2\nnone.view\n", out,
+         "none.view' named by " + (dir / "nocam.zv").string() + " line 6: no such file"},
         {"walk.zv", nullptr, " -o " + Quoted(dir / "f.png"), "one integer conversion"},
         {"walk.zv", nullptr, " -o " + Quoted(dir / "f_%d_%d.png"), "one integer conversion"},
         {"walk.zv", nullptr, " -o " + Quoted(dir / "f.avi"), "use .mp4 or .gif"},
@@ -115,6 +117,7 @@ TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
         {"walk.zv", nullptr, out + " --mask " + Quoted(dir / "m.png"), "--mask"},
         {"walk.zv", nullptr, out + " --set AIOProp.Inter_Frames=x", "AIOProp.Inter_Frames"},
         {"walk.zv", nullptr, out + " " + Quoted(dir / "walk_0.obj"), "only input"},
+        {"walk.zv", nullptr, out + " --view " + Quoted(dir), "': is a directory"},
     };
     const int before = Files_In(dir) + 7; // the .zv files written below stay
     for (const Case& c : cases) {
