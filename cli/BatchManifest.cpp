@@ -5,9 +5,9 @@
 #include "cli/ImageOptions.h"
 #include "utils/QVByteOrderMark.h"
 #include "utils/QVFileRoles.h"
+#include "utils/QVInputFile.h"
 
 #include <fstream>
-#include <unistd.h>
 #include <unordered_map>
 
 namespace ZarvicCli {
@@ -153,9 +153,8 @@ Batch_Manifest::Row Batch_Manifest::Parse_Row(const std::string& line, const fs:
 bool Batch_Manifest::Read(const std::string& path, std::vector<Row>& rows, std::string& error)
 {
     // Only a regular file: a device or a pipe given by mistake is never read.
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
-        error = "cannot read manifest '" + path + "'";
+    if (const std::string why = QVUtils::Input_File_Problem(path); !why.empty()) {
+        error = "cannot read manifest '" + path + "': " + why;
         return false;
     }
     std::ifstream in(path, std::ios::binary);

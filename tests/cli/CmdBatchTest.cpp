@@ -209,6 +209,14 @@ TEST(CmdBatch, BadCommandLineOrUnreadableManifestExitTwo)
         EXPECT_EQ(r.err.rfind("zarvic: ", 0), 0u) << args << "\n" << r.err;
         EXPECT_TRUE(r.out.empty()) << args << "\n" << r.out;
     }
+    // A manifest that cannot be read is named with the reason.
+    const struct { std::string args, reason; } unreadable[] = {
+        {"batch " + Quoted(dir / "missing.jsonl"), "missing.jsonl': no such file"},
+        {"batch " + Quoted(dir), "': is a directory"},
+        {"batch /dev/zero", "'/dev/zero': not a regular file"},
+    };
+    for (const auto& c : unreadable)
+        EXPECT_TRUE(Contains(Run_Zarvic(c.args).err, c.reason)) << c.args;
     // An empty manifest is an empty batch.
     const Zarvic_Result empty = Run_Zarvic("batch " + manifest);
     EXPECT_EQ(empty.status, 0) << empty.err;
