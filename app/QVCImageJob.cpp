@@ -27,7 +27,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
 namespace ZarvicImage {
 
@@ -156,14 +155,10 @@ bool Has_No_Area(QVCAppMesh& mesh)
     double area = 0.0;
     for (QVCAppMesh::FaceHandle f : mesh.faces())
         area += mesh.calc_face_area(f);
-    const double far = std::numeric_limits<double>::max();
-    OpenMesh::Vec3d lo(far, far, far), hi(-far, -far, -far);
-    for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
-        lo.minimize(OpenMesh::Vec3d(mesh.point(v)));
-        hi.maximize(OpenMesh::Vec3d(mesh.point(v)));
-    }
-    const double size = (hi - lo).sqrnorm();
-    return !(size > 0.0) || !(area > 1e-12 * size);
+    // The box the opening made: the surface's points, strays left out.
+    const QVMesh::QVCMesh::AABB* box = mesh.get_AABBPtr();
+    const double size = box ? box->Diagonal().sqrnorm() : 0.0;
+    return box ? !(size > 0.0) || !(area > 1e-12 * size) : !(area > 0.0);
 }
 
 std::string Model_Problem(const std::string& model, const std::string& error)

@@ -130,13 +130,11 @@ double QVCRandomSampler::View_Radius(QVCAppMesh& mesh, const QVCSampleMask& mask
         return 0.0;
     const double pixels =
         view.Splat_Pixels(std::max(rect.Width(), rect.Height()), decal_param.Radius_Ratio());
-    OpenMesh::Vec3d lo = QVCDecalPlacement::Position(mesh, 0), hi = lo;
-    for (int v = 1; v < static_cast<int>(mesh.n_vertices()); ++v) {
-        const OpenMesh::Vec3d p = QVCDecalPlacement::Position(mesh, v);
-        lo.minimize(p);
-        hi.maximize(p);
-    }
-    const OpenMesh::Vec3d c = 0.5 * (lo + hi);
+    // The frame's box (kept up to date as the keyframes play); its centre is the model's.
+    const QVMesh::QVCMesh::AABB* box = mesh.get_AABBPtr();
+    if (!box)
+        return 0.0;
+    const OpenMesh::Vec3d c = box->Center();
     // One pixel across at the centre's depth, in world units.
     const QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
     double win[3], a[3], b[3];
