@@ -44,15 +44,20 @@ void QVCDecalPlacement::Set_Radius(QVCDecal& decal, QVCAppMesh& mesh,
     decal.Radius2() = r;
 }
 
+void QVCDecalPlacement::Project_Centre(QVCDecal& decal)
+{
+    const OpenMesh::Vec3d& p = decal.Point3D();
+    double win[3];
+    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
+    decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+}
+
 void QVCDecalPlacement::Set_Vertex(QVCDecal& decal, QVCAppMesh& mesh, int v)
 {
     decal.Ride_Face() = -1;
     decal.VertexIdx() = v;
     decal.Point3D() = Position(mesh, v);
-    const OpenMesh::Vec3d& p = decal.Point3D();
-    double win[3];
-    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
-    decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+    Project_Centre(decal);
 }
 
 OpenMesh::Vec3d QVCDecalPlacement::Surface_Position(QVCAppMesh& mesh, int f,
@@ -80,10 +85,7 @@ void QVCDecalPlacement::Set_Surface_Point(QVCDecal& decal, QVCAppMesh& mesh, int
         }
     decal.VertexIdx() = nearest;
     decal.Point3D() = Surface_Position(mesh, f, w);
-    const OpenMesh::Vec3d& p = decal.Point3D();
-    double win[3];
-    QVUtils::QVCOGLProjector::InstancePtr()->Project(p[0], p[1], p[2], win);
-    decal.Point2D() = OpenMesh::Vec3d(win[0], win[1], win[2]);
+    Project_Centre(decal);
 }
 
 void QVCDecalPlacement::Follow_Surface(QVCDecal& decal, QVCAppMesh& mesh)

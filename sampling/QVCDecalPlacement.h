@@ -34,6 +34,8 @@ public:
     // of the largest weight (where its patch starts).
     static void Set_Surface_Point(QVCDecal& decal, QVCAppMesh& mesh, int f,
                                   const OpenMesh::Vec3d& w);
+    // Point2D: the window position and depth of Point3D.
+    static void Project_Centre(QVCDecal& decal);
     // Moves the decal to where the point it rides lies in the current frame.
     static void Follow_Surface(QVCDecal& decal, QVCAppMesh& mesh);
     // Visible when the surface that the depth map shows at the decal's pixel lies within
