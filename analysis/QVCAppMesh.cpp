@@ -15,6 +15,10 @@ OpenMesh::Vec3d Unit_Or_Zero(const OpenMesh::Vec3d& v)
     return length != 0.0 ? OpenMesh::Vec3d(v / length) : v;
 }
 
+// Smooth shade from s, the cosine between the normal and the way back to the light: 0 facing
+// the light, 1 edge-on and beyond.
+double Smooth_Shade(double s) { return s >= 0.0 ? 1.0 - s : 1.0; }
+
 } // namespace
 
 QVCAppMesh::QVCAppMesh() { Initialize(); }
@@ -156,9 +160,10 @@ void QVCAppMesh::Request_Shade(const QVCShadeInput* shade)
     }
     const VPoint_Handle normals = get_VNormal_Prop();
     const OpenMesh::Vec3d light(shade->Light_Vec.x, shade->Light_Vec.y, shade->Light_Vec.z);
+    m_ShadeLight = light;
     for (VertexHandle v : all_vertices()) {
         const double s = normals.is_valid() ? -(light | property(normals, v)) : 0.0;
-        property(m_SmoothShade, v) = s >= 0.0 ? 1.0 - s : 1.0;
+        property(m_SmoothShade, v) = Smooth_Shade(s);
         double stepped = shade->Dot_Value_Minimum;
         if (s <= shade->Dot_Range_Minimum)
             stepped = 1.0;
@@ -166,6 +171,13 @@ void QVCAppMesh::Request_Shade(const QVCShadeInput* shade)
             stepped = shade->Dot_Value_Maximum;
         property(m_Shade, v) = stepped;
     }
+}
+
+double QVCAppMesh::Corner_Smooth_Shade(HalfedgeHandle h) const
+{
+    if (!has_Shade() || !get_VNormal_Prop().is_valid())
+        return 1.0;
+    return Smooth_Shade(-(m_ShadeLight | Corner_Normal(h)));
 }
 
 void QVCAppMesh::Request_Importance(const QVCShadeInput* shade)

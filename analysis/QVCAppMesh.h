@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ZarvicImage {
@@ -94,6 +95,9 @@ public:
     void Release_Importance();
     VDouble_Handle get_Shade_Prop() const { return m_Shade; }
     VDouble_Handle get_SmoothShade_Prop() const { return m_SmoothShade; }
+    // The smooth shade of face(h)'s corner at to_vertex(h), from its corner normal and the
+    // light of the last Request_Shade (1 without shade).
+    double Corner_Smooth_Shade(HalfedgeHandle h) const;
     VDouble_Handle get_VImptn_Prop() const { return m_VImptn; }
     VDouble_Handle get_VImptn2_Prop() const { return m_VImptn2; }
 
@@ -102,6 +106,8 @@ public:
     void Convert_To_Gradient(Functor f);
     // Vertex greys 255 x f(mesh, v), f in [0, 1] (clamped); unlike Convert_To_Gradient the
     // values are not stretched over the mesh's range, so a grey means the same on any mesh.
+    // A functor that also takes a halfedge gives the corners their own greys where the mesh
+    // has corner normals.
     template <class Functor>
     void Convert_To_Grey(Functor f);
 
@@ -164,6 +170,7 @@ private:
     VCurv_Handle m_VCurv;
     VDouble_Handle m_Shade;
     VDouble_Handle m_SmoothShade;
+    OpenMesh::Vec3d m_ShadeLight{0.0, 0.0, -1.0};
     VDouble_Handle m_VImptn;
     VDouble_Handle m_VImptn2;
     std::vector<std::vector<OpenMesh::Vec3d>> m_Keyframes;
@@ -195,6 +202,8 @@ void QVCAppMesh::Convert_To_Gradient(Functor f)
         const unsigned char grey = static_cast<unsigned char>(g);
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
     }
+    // These greys belong to the vertices; corner greys of an earlier conversion would hide them.
+    Release_Corner_Colors();
     if (has_VBO())
         Update_VBO(VBO_COLORS);
 }
@@ -210,6 +219,19 @@ void QVCAppMesh::Convert_To_Grey(Functor f)
         const double value = std::clamp(f(*this, v), 0.0, 1.0);
         const auto grey = static_cast<unsigned char>(std::lround(value * 255.0));
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
+    }
+    Release_Corner_Colors();
+    if constexpr (std::is_invocable_v<Functor, const QVCAppMesh&, HalfedgeHandle>) {
+        if (has_Corner_Normals()) {
+            Request_Corner_Colors();
+            for (HalfedgeHandle h : halfedges()) {
+                if (is_boundary(h))
+                    continue;
+                const double value = std::clamp(f(*this, h), 0.0, 1.0);
+                const auto grey = static_cast<unsigned char>(std::lround(value * 255.0));
+                property(get_Corner_Colors_Prop(), h) = OpenMesh::Vec3uc(grey, grey, grey);
+            }
+        }
     }
     if (has_VBO())
         Update_VBO(VBO_COLORS);

@@ -41,12 +41,13 @@ void Render_Layers(std::vector<Cntr*>& layers, Prop& prop)
     layers[static_cast<std::size_t>(prop.Layer())]->Render(&prop);
 }
 
-// Shading and importance follow the current light before the mesh is drawn.
+// Shading and importance follow the current light and creases before the mesh is drawn.
 void Prepare_Mesh(QVCMeshItem& item)
 {
     QVCAppMesh* mesh = item.Mesh();
     QVCImptSParam& importance = item.MeshParam().Sample().Importance();
     QVCShadeParam& shading = importance.Shading();
+    mesh->set_Crease_Angle(shading.Crease_Angle());
     const QVCShadeInput shade = Make_Shade_Input(shading);
     if (shading.Enabled())
         mesh->Request_Shade(&shade);
@@ -262,9 +263,10 @@ void Form1::Render_Shaded(QVCAppItem* app_item)
     for (QVCMeshItem* item : app_item->Subjects()) {
         if (!item->Mesh())
             continue;
-        // The light the per-vertex shading uses, in the mesh's own coordinates.
-        const QVCShadeInput shade =
-            Make_Shade_Input(item->MeshParam().Sample().Importance().Shading());
+        // The light and creases the shading uses, in the mesh's own coordinates.
+        QVCShadeParam& shading = item->MeshParam().Sample().Importance().Shading();
+        item->Mesh()->set_Crease_Angle(shading.Crease_Angle());
+        const QVCShadeInput shade = Make_Shade_Input(shading);
         QVCShadedRender::Render(*item->Mesh(), shade.Light_Vec);
     }
 }

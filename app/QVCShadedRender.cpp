@@ -92,20 +92,20 @@ private:
     std::string m_Error;
 };
 
-// Every face as a fan of triangles, each vertex with its normal. The mesh's own drawing feeds
-// normals only when its display lighting is on, so the faces are sent here.
+// Every face as a fan of triangles, each corner with its normal (split at the mesh's creases,
+// see QVCMesh::Corner_Normal). The mesh's own drawing feeds normals only when its display
+// lighting is on, so the faces are sent here.
 void Draw_Faces(QVMesh::QVCMesh& mesh)
 {
     const auto points = mesh.get_VPoint_Prop();
-    const auto normals = mesh.get_VNormal_Prop();
-    std::vector<QVMesh::QVCMesh::VertexHandle> corners;
+    std::vector<QVMesh::QVCMesh::HalfedgeHandle> corners;
     glBegin(GL_TRIANGLES);
     for (QVMesh::QVCMesh::FaceHandle f : mesh.faces()) {
-        corners.assign(mesh.fv_begin(f), mesh.fv_end(f));
+        corners.assign(mesh.fh_begin(f), mesh.fh_end(f));
         for (std::size_t i = 1; i + 1 < corners.size(); ++i)
-            for (QVMesh::QVCMesh::VertexHandle v : {corners[0], corners[i], corners[i + 1]}) {
-                glNormal3dv(mesh.property(normals, v).data());
-                glVertex3dv(mesh.property(points, v).data());
+            for (QVMesh::QVCMesh::HalfedgeHandle h : {corners[0], corners[i], corners[i + 1]}) {
+                glNormal3dv(mesh.Corner_Normal(h).data());
+                glVertex3dv(mesh.property(points, mesh.to_vertex_handle(h)).data());
             }
     }
     glEnd();

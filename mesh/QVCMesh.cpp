@@ -5,6 +5,7 @@
 #endif
 
 #include "mesh/QVCMesh.h"
+#include "mesh/QVCCornerNormals.h"
 #include "mesh/QVCMeshSimplifier.h"
 
 #include "mesh/QVCIOManager.h"
@@ -222,7 +223,8 @@ bool QVCMesh::Read_Mesh(const std::string& file_name, QVCIOOption& option)
     set_Default_Property();
     Update_Kernel();
     Normalize(option.get_ScaleFactor(), option.has_Flag(QVCIOOption::IO_Centerize));
-    if (has_vertex_normals() && !option.has_Flag(OpenMesh::IO::Options::VertexNormal)) {
+    m_FileNormals = has_vertex_normals() && option.has_Flag(OpenMesh::IO::Options::VertexNormal);
+    if (has_vertex_normals() && !m_FileNormals) {
         const bool temporary = !has_face_normals();
         if (temporary)
             request_face_normals();
@@ -233,6 +235,7 @@ bool QVCMesh::Read_Mesh(const std::string& file_name, QVCIOOption& option)
         // The file's vertex normals stay; face normals would otherwise be left unset.
         update_face_normals();
     }
+    Update_Corner_Normals();
     if (option.has_Flag(QVCIOOption::IO_AABB))
         Request_AABB(true);
     if (option.has_Flag(QVCIOOption::IO_VBO))
@@ -328,6 +331,51 @@ void QVCMesh::Update_Normals()
     Update_Vertex_Normals(m_VNormal, face_normals);
     if (temporary)
         release_face_normals();
+    Update_Corner_Normals();
+}
+
+void QVCMesh::set_Crease_Angle(double degrees)
+{
+    if (degrees == m_CreaseAngle)
+        return;
+    m_CreaseAngle = degrees;
+    Update_Corner_Normals();
+}
+
+void QVCMesh::Update_Corner_Normals()
+{
+    const bool wanted = m_CreaseAngle < 180.0 && !m_FileNormals && m_VNormal.is_valid() &&
+                        m_FNormal.is_valid() && has_face_normals();
+    if (wanted && !m_CornerNormal.is_valid())
+        add_property(m_CornerNormal);
+    if (wanted &&
+        QVCCornerNormals::Compute(*this, m_FNormal, m_VNormal, m_CreaseAngle, m_CornerNormal) > 0)
+        return;
+    // No vertex split: the vertex normals say it all, and every drawing keeps its fast path.
+    if (m_CornerNormal.is_valid())
+        remove_property(m_CornerNormal);
+    m_CornerNormal.reset();
+    Release_Corner_Colors();
+}
+
+const OpenMesh::Vec3d& QVCMesh::Corner_Normal(HalfedgeHandle h) const
+{
+    if (m_CornerNormal.is_valid())
+        return property(m_CornerNormal, h);
+    return property(m_VNormal, to_vertex_handle(h));
+}
+
+void QVCMesh::Request_Corner_Colors()
+{
+    if (!m_CornerColor.is_valid())
+        add_property(m_CornerColor);
+}
+
+void QVCMesh::Release_Corner_Colors()
+{
+    if (m_CornerColor.is_valid())
+        remove_property(m_CornerColor);
+    m_CornerColor.reset();
 }
 
 void QVCMesh::Request_AABB(bool enlarge)

@@ -33,6 +33,8 @@ public:
     typedef OpenMesh::VPropHandleT<OpenMesh::Vec3uc> VColor_Handle;
     typedef OpenMesh::FPropHandleT<OpenMesh::Vec3d> FNormal_Handle;
     typedef OpenMesh::FPropHandleT<OpenMesh::Vec3uc> FColor_Handle;
+    typedef OpenMesh::HPropHandleT<OpenMesh::Vec3d> HNormal_Handle;
+    typedef OpenMesh::HPropHandleT<OpenMesh::Vec3uc> HColor_Handle;
     typedef QVCAxisAlignedBox<double> AABB;
 
     // Block masks of Update_VBO.
@@ -102,6 +104,22 @@ public:
     OpenMesh::Vec3d Cal_Face_Normal(VPoint_Handle points, FaceHandle f) const;
     OpenMesh::Vec3d Cal_Vertex_Normal(FNormal_Handle face_normals, VertexHandle v) const;
     const OpenMesh::Vec3d& Centroid() const { return m_Centroid; }
+
+    // Corner normals that keep the edges sharper than `degrees` hard (QVCCornerNormals), kept
+    // up to date by Update_Normals. 180 or more, the default, gives every corner its vertex
+    // normal; so do normals the model file brought, which are the author's own.
+    void set_Crease_Angle(double degrees);
+    double get_Crease_Angle() const { return m_CreaseAngle; }
+    // Whether some vertex's corners were split at a crease.
+    bool has_Corner_Normals() const { return m_CornerNormal.is_valid(); }
+    // The normal of face(h) at to_vertex(h).
+    const OpenMesh::Vec3d& Corner_Normal(HalfedgeHandle h) const;
+    // Colours per face corner, for greys that follow the corner normals; the render kernel
+    // prefers them to the vertex colours while they exist.
+    void Request_Corner_Colors();
+    void Release_Corner_Colors();
+    bool has_Corner_Colors() const { return m_CornerColor.is_valid(); }
+    HColor_Handle get_Corner_Colors_Prop() const { return m_CornerColor; }
     // What the last Normalize did, so that other positions of the same object (keyframes of an
     // animation) can be moved exactly as the loaded ones were.
     struct Normalize_Record {
@@ -146,6 +164,8 @@ public:
 private:
     static constexpr std::size_t kVec3dBytes = 3 * sizeof(double);
 
+    void Update_Corner_Normals();
+
     QVCIOManager* m_IOManager = nullptr;
     std::unique_ptr<QVCMeshKernel> mp_MeshKernel;
     std::unique_ptr<QVCRenderInfo> mp_RenderInfo;
@@ -164,6 +184,10 @@ private:
     VColor_Handle m_VColor;
     FNormal_Handle m_FNormal;
     FColor_Handle m_FColor;
+    HNormal_Handle m_CornerNormal;
+    HColor_Handle m_CornerColor;
+    double m_CreaseAngle = 180.0;
+    bool m_FileNormals = false;
     int m_SelectedPrimitive = -1;
     OpenMesh::Vec3d m_Centroid{0.0, 0.0, 0.0};
     std::unique_ptr<AABB> mp_AABB;

@@ -20,6 +20,7 @@ struct Array_Plan {
     bool buffer = false;    // arrays come from the vertex buffer
     bool normals = false;   // lighting on and normals to feed it
     bool colors = false;    // per-vertex colours
+    bool corners = false;   // drawn corner by corner: normals or colours split at creases
 };
 
 Array_Plan Plan(const QVCMesh& mesh, const QVCRenderInfo* info)
@@ -34,6 +35,9 @@ Array_Plan Plan(const QVCMesh& mesh, const QVCRenderInfo* info)
                    (plan.buffer || mesh.get_VNormal_Prop().is_valid());
     plan.colors = info->get_Color_Mode() == QVCRenderInfo::VERTEX_COLOR &&
                   mesh.has_vertex_colors() && (plan.buffer || mesh.get_VColor_Prop().is_valid());
+    plan.corners = mesh.get_VPoint_Prop().is_valid() && mesh.has_Corner_Normals() &&
+                   ((plan.normals && mesh.get_VNormal_Prop().is_valid()) ||
+                    (plan.colors && mesh.has_Corner_Colors()));
     return plan;
 }
 
@@ -50,6 +54,63 @@ const float* As_Floats(const Vec* values, std::size_t n, std::vector<float>& flo
 }
 
 thread_local std::vector<float> g_Points, g_Normals;
+thread_local std::vector<unsigned char> g_Colors;
+
+// Every face's three corners in turn, each with its own normal and colour, drawn as separate
+// triangles: a vertex on a crease has a normal and a grey for each side of it. Vertex colours
+// stand in where the corners have none.
+void Draw_Corners(QVCMesh& mesh, const Array_Plan& plan, bool colors)
+{
+    const auto points = mesh.get_VPoint_Prop();
+    const std::size_t n = 3 * mesh.n_faces();
+    g_Points.clear();
+    g_Normals.clear();
+    g_Colors.clear();
+    g_Points.reserve(3 * n);
+    for (QVCMesh::FaceHandle f : mesh.faces())
+        for (QVCMesh::HalfedgeHandle h : mesh.fh_range(f)) {
+            const OpenMesh::Vec3d& p = mesh.property(points, mesh.to_vertex_handle(h));
+            g_Points.insert(g_Points.end(), {static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                             static_cast<float>(p[2])});
+            if (plan.normals) {
+                const OpenMesh::Vec3d& c = mesh.Corner_Normal(h);
+                g_Normals.insert(g_Normals.end(),
+                                 {static_cast<float>(c[0]), static_cast<float>(c[1]),
+                                  static_cast<float>(c[2])});
+            }
+            if (colors) {
+                const OpenMesh::Vec3uc& c =
+                    mesh.has_Corner_Colors()
+                        ? mesh.property(mesh.get_Corner_Colors_Prop(), h)
+                        : mesh.property(mesh.get_VColor_Prop(), mesh.to_vertex_handle(h));
+                g_Colors.insert(g_Colors.end(), {c[0], c[1], c[2]});
+            }
+        }
+    glVertexPointer(3, GL_FLOAT, 0, g_Points.data());
+    if (plan.normals)
+        glNormalPointer(GL_FLOAT, 0, g_Normals.data());
+    if (colors)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, g_Colors.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g_Points.size() / 3));
+}
+
+void Render_Corners(QVCMesh& mesh, const QVCRenderInfo& info, const Array_Plan& plan)
+{
+    const bool colors =
+        plan.colors && (mesh.has_Corner_Colors() || mesh.get_VColor_Prop().is_valid());
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (plan.normals)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    if (colors)
+        glEnableClientState(GL_COLOR_ARRAY);
+    else
+        glColor4ubv(info.get_Internal_Color());
+    if (!info.get_Light_Mode())
+        glDisable(GL_LIGHTING);
+    Draw_Corners(mesh, plan, colors);
+    glPopClientAttrib();
+}
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes)); }
 
@@ -108,8 +169,13 @@ void QVCRenderKernel::End(QVCMesh& mesh, QVCMeshKernel*, QVCRenderInfo* info)
 
 void QVCRenderKernel::Render(QVCMesh& mesh, QVCMeshKernel* kernel, QVCRenderInfo* info)
 {
-    if (!Plan(mesh, info).draw)
+    const Array_Plan plan = Plan(mesh, info);
+    if (!plan.draw)
         return;
+    if (plan.corners) {
+        Render_Corners(mesh, *info, plan);
+        return;
+    }
     Begin(mesh, kernel, info);
     if (kernel)
         kernel->Render(mesh);

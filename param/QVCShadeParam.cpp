@@ -11,6 +11,8 @@ const QVCClassInfo& QVCShadeParam::Static_Class_Info()
                                          .Inherit<QVCLightParam>()
                                          .Object("Dot_Range", &T::Dot_Range)
                                          .Object("Dot_Value", &T::Dot_Value)
+                                         .Property("Crease_Angle", &T::Crease_Angle,
+                                                   &T::set_Crease_Angle)
                                          .Build();
     return info;
 }

@@ -8,7 +8,9 @@
 namespace ZarvicImage {
 
 // The shading cue: Dot_Range is the band of light-normal dot products that is mapped onto the
-// importance band Dot_Value.
+// importance band Dot_Value. Edges whose faces turn further apart than Crease_Angle degrees
+// shade as hard edges, each side with its own normal; 180 averages the normals across every
+// edge.
 class QVCShadeParam : public QVCLightParam {
 public:
     static const QVCClassInfo& Static_Class_Info();
@@ -21,10 +23,13 @@ public:
     const QVCRange& Dot_Range() const { return *mp_DotRange; }
     QVCRange& Dot_Value() { return *mp_DotValue; }
     const QVCRange& Dot_Value() const { return *mp_DotValue; }
+    double Crease_Angle() const { return m_CreaseAngle; }
+    void set_Crease_Angle(double degrees) { m_CreaseAngle = degrees; }
 
 private:
     std::unique_ptr<QVCRange> mp_DotRange;
     std::unique_ptr<QVCRange> mp_DotValue;
+    double m_CreaseAngle = 60.0;
 };
 
 } // namespace ZarvicImage

@@ -36,6 +36,11 @@ struct Vertex_Darkness {
     {
         return mesh.has_Shade() ? mesh.property(mesh.get_SmoothShade_Prop(), v) : 1.0;
     }
+    // A face's corner at a vertex on a crease, darkened by the normal of its own side.
+    double operator()(const QVCAppMesh& mesh, QVCAppMesh::HalfedgeHandle h) const
+    {
+        return mesh.Corner_Smooth_Shade(h);
+    }
 };
 
 // The darkness values of the object's pixels at the given fractions of their sorted order,
@@ -204,6 +209,7 @@ cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask&
                                                 QVCImptSParam& param)
 {
     const QVCShadeInput input = Make_Shade_Input(param.Shading());
+    mesh.set_Crease_Angle(param.Shading().Crease_Angle());
     if (input.Enabled) {
         mesh.Request_Shade(&input);
         mesh.Request_Importance(&input);

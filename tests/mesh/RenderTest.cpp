@@ -18,8 +18,10 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace QVMesh;
@@ -303,6 +305,83 @@ TEST_F(RenderFixture, AllMeshKernelsDrawTheSamePicture)
     EXPECT_GT(Count_Non_Black(pictures[0]), 500);
     EXPECT_TRUE(pictures[1] == pictures[0]);
     EXPECT_TRUE(pictures[2] == pictures[0]);
+}
+
+// A roof of two slopes meeting at a ridge along x = 0, their faces turned 90 degrees apart.
+const char* kRoof = "v -0.9 -0.9 -0.45\nv 0 -0.9 0.45\nv 0.9 -0.9 -0.45\n"
+                    "v -0.9 0.9 -0.45\nv 0 0.9 0.45\nv 0.9 0.9 -0.45\n"
+                    "f 1 2 5\nf 1 5 4\nf 2 3 6\nf 2 6 5\n";
+
+// The greys of one row: the left slope's pixels (x below 28) and the right's (x from 36).
+std::pair<std::vector<int>, std::vector<int>> Slopes(const std::vector<unsigned char>& pixels)
+{
+    std::pair<std::vector<int>, std::vector<int>> slopes;
+    for (int x = 6; x < kSize - 6; ++x) {
+        const int grey = pixels[(kSize / 2 * kSize + x) * 4];
+        if (x < 28)
+            slopes.first.push_back(grey);
+        else if (x >= 36)
+            slopes.second.push_back(grey);
+    }
+    return slopes;
+}
+
+int Spread(const std::vector<int>& greys)
+{
+    return *std::max_element(greys.begin(), greys.end()) -
+           *std::min_element(greys.begin(), greys.end());
+}
+
+TEST_F(RenderFixture, CreasedMeshIsDrawnCornerByCorner)
+{
+    QVCMesh mesh(new QVCTriStripKernel);
+    Load(mesh, "roof.obj", kRoof);
+    QVCRenderInfo& info = *mesh.get_RenderInfo();
+
+    // Lit from the right: with the ridge a crease each slope is lit evenly; averaged across
+    // it, the ridge's upright normal brightens the left slope and darkens the right towards it.
+    info.set_Color_Mode(QVCRenderInfo::UNIFORM_COLOR);
+    info.set_Light_Mode(true);
+    glEnable(GL_LIGHT0);
+    const float light[] = {1.0f, 0.0f, 1.0f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    for (double crease : {60.0, 180.0}) {
+        SCOPED_TRACE("crease " + std::to_string(crease));
+        mesh.set_Crease_Angle(crease);
+        Clear();
+        mesh.Render();
+        const auto slopes = Slopes(Pixels());
+        if (crease < 90.0) {
+            EXPECT_LE(Spread(slopes.first), 1);
+            EXPECT_LE(Spread(slopes.second), 1);
+            EXPECT_GT(slopes.second.front() - slopes.first.back(), 50);
+        } else {
+            EXPECT_GT(Spread(slopes.first), 20);
+            EXPECT_GT(Spread(slopes.second), 20);
+        }
+    }
+
+    // Unlit, corner greys are drawn as they are, one grey each side of the ridge.
+    mesh.set_Crease_Angle(60.0);
+    info.set_Light_Mode(false);
+    info.set_Color_Mode(QVCRenderInfo::VERTEX_COLOR);
+    Set_Greys(mesh, {0, 255, 0, 0, 255, 0});
+    mesh.Request_Corner_Colors();
+    for (QVCMesh::HalfedgeHandle h : mesh.halfedges()) {
+        if (mesh.is_boundary(h))
+            continue;
+        const bool right = mesh.calc_face_centroid(mesh.face_handle(h))[0] > 0.0;
+        mesh.property(mesh.get_Corner_Colors_Prop(), h) =
+            right ? OpenMesh::Vec3uc(200, 200, 200) : OpenMesh::Vec3uc(60, 60, 60);
+    }
+    Clear();
+    mesh.Render();
+    const auto slopes = Slopes(Pixels());
+    EXPECT_EQ(std::count(slopes.first.begin(), slopes.first.end(), 60), 22);
+    EXPECT_EQ(std::count(slopes.second.begin(), slopes.second.end(), 200), 22);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
 }
 
 TEST_F(RenderFixture, StripKernelOfAnEmptyMeshDrawsNothing)

@@ -8,7 +8,9 @@
 
 #include "SamplerScene.h"
 
+#include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -304,6 +306,67 @@ TEST_F(EvenObject, SplatsAreSpacedWiderWhereTheyWouldInkMostOfTheObject)
             EXPECT_GT(capped, free / 5);
         } else {
             EXPECT_EQ(capped, free);
+        }
+    }
+}
+
+namespace {
+
+// A roof seen from above: two slopes of 6 x 12 cells meeting at a ridge along x = 0, turned
+// 90 degrees apart, lit so that the right slope faces the light and the left is edge-on to it.
+struct Roof : Sampled_Mesh {
+    void SetUp() override
+    {
+        Scene::SetUp();
+        std::string text;
+        for (int j = 0; j <= 12; ++j)
+            for (int i = 0; i <= 12; ++i) {
+                const double x = -0.6 + 0.1 * i;
+                text += "v " + std::to_string(x) + " " + std::to_string(-0.6 + 0.1 * j) + " " +
+                        std::to_string(-std::abs(x)) + "\n";
+            }
+        auto id = [](int i, int j) { return std::to_string(1 + j * 13 + i); };
+        for (int j = 0; j < 12; ++j)
+            for (int i = 0; i < 12; ++i) {
+                text += "f " + id(i, j) + " " + id(i + 1, j) + " " + id(i + 1, j + 1) + "\n";
+                text += "f " + id(i, j) + " " + id(i + 1, j + 1) + " " + id(i, j + 1) + "\n";
+            }
+        mesh = SamplerTest::Load_Mesh(Write_Scratch("roof.obj", text));
+        ASSERT_TRUE(mesh);
+        Look_Down_Z(1.0);
+        mask = Make_Mask(*mesh);
+        Light(QVUtils::Vec3d(-std::sqrt(0.5), 0.0, -std::sqrt(0.5)));
+    }
+};
+
+} // namespace
+
+TEST_F(Roof, EachSideOfACreaseTakesTheImportanceOfItsOwnSlope)
+{
+    // The picture is the object's rectangle, the ridge down its middle; 100 pixels to a unit,
+    // so 4 pixels off the ridge lie inside the cells whose ridge corners would take the
+    // averaged normal of both slopes.
+    for (double crease : {60.0, 180.0}) {
+        SCOPED_TRACE("crease " + std::to_string(crease));
+        sample.Importance().Shading().set_Crease_Angle(crease);
+        const cv::Mat importance =
+            QVCQuasiSampler::Render_View_Importance(*mesh, *mask, sample.Importance());
+        const int ridge = importance.cols / 2;
+        const auto at = [&](int dx) {
+            return static_cast<int>(importance.at<unsigned char>(importance.rows / 2, ridge + dx));
+        };
+        // One slope faces the light (near the floor), the other is turned from it (darkest).
+        const int left = at(-30), right = at(30);
+        EXPECT_EQ(std::max(left, right), 255);
+        EXPECT_LT(std::min(left, right), 128);
+        if (crease < 90.0) {
+            for (int dx = 4; dx <= 38; ++dx) {
+                ASSERT_EQ(at(-dx), left) << dx;
+                ASSERT_EQ(at(dx), right) << dx;
+            }
+        } else {
+            EXPECT_GT(std::abs(at(-4) - left), 20);
+            EXPECT_GT(std::abs(at(4) - right), 20);
         }
     }
 }
