@@ -9,6 +9,7 @@
 #include "app/panel/QVCOffscreenPanel.h"
 #include "param/QVCPropertyPath.h"
 #include "utils/QVCFramePattern.h"
+#include "utils/QVFileExtension.h"
 #include "utils/QVFileRoles.h"
 #include "utils/QVInputFile.h"
 #include "utils/QVCTimer.h"
@@ -41,7 +42,7 @@ Result Fail(QVCVideoJob::Status code, std::string message)
     return r;
 }
 
-std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
+using QVUtils::Lower_Extension;
 
 // "cannot read WHAT 'PATH': reason" for an input that cannot be read, else empty. Checked
 // without opening, so that a pipe named by mistake cannot stall the command.
@@ -51,12 +52,9 @@ std::string Unreadable(const std::string& what, const std::string& path)
     return why.empty() ? "" : "cannot read " + what + " '" + path + "': " + why;
 }
 
-bool Is_Traced(const std::string& ext) { return ext == ".eps" || ext == ".svg" || ext == ".pdf"; }
-bool Is_Raster(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
-
 bool Is_Zv(const QVCVideoJob::Options& o)
 {
-    return !o.Inputs.empty() && Extension(o.Inputs.front()) == ".zv";
+    return !o.Inputs.empty() && fs::path(o.Inputs.front()).extension() == ".zv";
 }
 
 bool Is_Anime_Setting(const std::string& setting) { return setting.rfind("AIOProp.", 0) == 0; }
@@ -283,9 +281,8 @@ Result QVCVideoJob::Check(const Options& o)
 {
     if (o.Output.empty())
         return Fail(BAD_INPUT, "missing -o OUTPUT");
-    const std::string ext = Extension(o.Output);
     if (!QVCVideoEncoder::is_Video_File(o.Output)) {
-        if (!Is_Traced(ext) && !Is_Raster(ext))
+        if (!Form1::is_Traced_Extension(o.Output) && !Form1::is_Raster_Extension(o.Output))
             return Fail(BAD_INPUT, "output '" + o.Output +
                                        "': use .mp4 or .gif, or a frame pattern ending in .eps, "
                                        ".svg, .pdf, .png or .bmp");
@@ -295,11 +292,11 @@ Result QVCVideoJob::Check(const Options& o)
                                        "%03d");
     }
     if (!o.Mask_Pattern.empty() &&
-        (Extension(o.Mask_Pattern) != ".png" || !is_Frame_Pattern(o.Mask_Pattern)))
+        (Lower_Extension(o.Mask_Pattern) != ".png" || !is_Frame_Pattern(o.Mask_Pattern)))
         return Fail(BAD_INPUT, "--mask '" + o.Mask_Pattern +
                                    "': a .png pattern with one integer conversion such as %03d");
     if (!o.Scene_Pattern.empty() &&
-        (!Is_Raster(Extension(o.Scene_Pattern)) || !is_Frame_Pattern(o.Scene_Pattern)))
+        (!Form1::is_Raster_Extension(o.Scene_Pattern) || !is_Frame_Pattern(o.Scene_Pattern)))
         return Fail(BAD_INPUT, "--scene '" + o.Scene_Pattern +
                                    "': a .png or .bmp pattern with one integer conversion");
     if (o.Has_Range && (o.First < 0 || o.Last < o.First))

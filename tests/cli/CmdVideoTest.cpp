@@ -330,3 +330,24 @@ TEST(CmdVideo, FailedEncoderLeavesNoFile)
     EXPECT_TRUE(Contains(r.err, "ffmpeg"));
     EXPECT_EQ(Files_In(dir), 4);
 }
+
+// The extension of every output picks its format in any case; files keep the names given.
+TEST(CmdVideo, OutputExtensionsAreMatchedInAnyCase)
+{
+    const fs::path dir = Walk("video-case");
+    const std::string input = "video " + Quoted(dir / "walk.zv") + " --size 64x48 --quiet ";
+    const Zarvic_Result frames =
+        Run_Zarvic(input + "--frames 0 -o " + Quoted(dir / "f_%d.PNG") + " --mask " +
+                   Quoted(dir / "m_%d.Png") + " --scene " + Quoted(dir / "s_%d.BMP"));
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    EXPECT_EQ(Read_Whole_File((dir / "f_0.PNG").string()).rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(Read_Whole_File((dir / "m_0.Png").string()).rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(Read_Whole_File((dir / "s_0.BMP").string()).rfind("BM", 0), 0u);
+    EXPECT_EQ(Files_In(dir), 4 + 3);
+    if (!Has_Program("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/bootstrap installs it)";
+    // An .MP4 is an MP4 (its "ftyp" box), not the GIF the other branch would write.
+    const Zarvic_Result video = Run_Zarvic(input + "-o " + Quoted(dir / "v.MP4"));
+    ASSERT_EQ(video.status, 0) << video.err;
+    EXPECT_EQ(Read_Whole_File((dir / "v.MP4").string()).substr(4, 4), "ftyp");
+}
