@@ -140,6 +140,8 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
     std::ofstream(dir / "f_003.png") << "camera file named like a frame";
     std::ofstream(dir / "light.mp4") << "light file named like a video";
     ASSERT_EQ(::mkfifo((dir / "p_0.png").c_str(), 0600), 0);
+    // A link at a frame's name leads to the keyframe: the frame would be written through it.
+    fs::create_symlink(dir / "walk_10.obj", dir / "l_004.png");
     const auto at = [&](const char* name) { return Quoted(dir / name); };
     struct Case {
         std::string args;
@@ -152,6 +154,8 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
         {"-o " + at("a_%d.png") + " --scene " + at("x/../a_1%d.png") + " --frames 2-12",
          "--scene '" + (dir / "x/../a_1%d.png").string() + "' (frame 2) and -o '" +
              (dir / "a_%d.png").string() + "' (frame 12) name the same file"},
+        {"-o " + at("l_%03d.png"), "-o '" + (dir / "l_%03d.png").string() +
+                                       "' (frame 4) would overwrite the keyframe"},
         // Apart within the frames made: frame 12 is a_12 and a_112.
         {"-o " + at("a_%d.png") + " --scene " + at("a_1%d.png") + " --frames 12-12", ""},
         // A pipe at an output's name is neither opened nor waited for.
