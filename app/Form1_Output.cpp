@@ -5,11 +5,11 @@
 #include "image/QVCRasterFile.h"
 #include "utils/QVAtomicFile.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <GL/glew.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -17,17 +17,9 @@
 namespace ZarvicImage {
 
 namespace fs = std::filesystem;
+using QVUtils::Lower_Extension;
 
 namespace {
-
-// The extension in lower case, with its dot.
-std::string Lower_Extension(const std::string& path)
-{
-    std::string ext = fs::path(path).extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
 
 // potrace back end for an output name; EPS unless the extension asks for SVG or PDF.
 std::string Backend_For(const fs::path& path)

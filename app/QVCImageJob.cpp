@@ -20,6 +20,7 @@
 #include "utils/QVClassic.h"
 #include "utils/QVFileRoles.h"
 #include "utils/QVCHeldReports.h"
+#include "utils/QVFileExtension.h"
 #include "utils/QVInputFile.h"
 #include "utils/QVRandom.h"
 
@@ -82,13 +83,6 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                     "another --seed or a larger --size");
     return Fail(QVCImageJob::FAILED, "the zarvic image could not be made (see the lines above)");
 }
-
-bool Is_Vector_Output(const std::string& ext)
-{
-    return ext == ".eps" || ext == ".svg" || ext == ".pdf";
-}
-
-bool Is_Raster_Output(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
 
 // The read options are settled before the model is read; everything else after it.
 bool Is_Read_Option(const std::string& setting)
@@ -198,16 +192,15 @@ std::string QVCImageJob::Check_Files(const Options& o)
 
 Result QVCImageJob::Check(const Options& o)
 {
-    const std::string ext = fs::path(o.Output).extension().string();
     if (o.Output.empty())
         return Fail(BAD_INPUT, "missing -o OUTPUT");
-    if (!Is_Vector_Output(ext) && !Is_Raster_Output(ext))
+    if (!Form1::is_Traced_Extension(o.Output) && !Form1::is_Raster_Extension(o.Output))
         return Fail(BAD_INPUT, "output '" + o.Output +
                                    "': use .eps, .svg or .pdf (traced) or .png or .bmp (raster)");
     if ((o.Mode == QVEnumZarvicMode::Scene || o.Mode == QVEnumZarvicMode::Shaded) &&
-        Is_Vector_Output(ext))
+        Form1::is_Traced_Extension(o.Output))
         return Fail(BAD_INPUT, "scene and shaded pictures are raster pictures: use .png or .bmp");
-    if (!o.Mask_File.empty() && fs::path(o.Mask_File).extension().string() != ".png")
+    if (!o.Mask_File.empty() && QVUtils::Lower_Extension(o.Mask_File) != ".png")
         return Fail(BAD_INPUT, "mask '" + o.Mask_File + "': the mask is a .png file");
     if (!QVMesh::QVCMeshReader::Is_Model_File(o.Model)) {
         std::string list;
@@ -356,16 +349,16 @@ Result QVCImageJob::Make(const Options& o)
     for (const std::string& label : timer->Labels())
         result.Seconds[label] = timer->Elapsed(label) * 0.001;
 
-    const std::string ext = fs::path(o.Output).extension().string();
+    const bool raster = Form1::is_Raster_Extension(o.Output);
     cv::Mat picture;
     bool saved;
     if (o.Mode == QVEnumZarvicMode::Zarvic && form.Picture_Current()) {
         // The run kept the picture it made, drawn with this camera: no need to draw it again.
         picture = form.Picture();
-        saved = Is_Raster_Output(ext) ? form.Write_Raster(picture, o.Output)
+        saved = raster ? form.Write_Raster(picture, o.Output)
                                       : form.Write_Image(picture, o.Output, o.Mode);
     } else {
-        saved = Is_Raster_Output(ext) ? form.Save_Raster(app, o.Output, o.Mode, &picture)
+        saved = raster ? form.Save_Raster(app, o.Output, o.Mode, &picture)
                                       : form.Save_Image(app, o.Output, o.Mode, &picture);
     }
     if (!saved)

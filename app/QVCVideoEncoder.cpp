@@ -1,6 +1,7 @@
 #include "app/QVCVideoEncoder.h"
 
 #include "utils/QVAtomicFile.h"
+#include "utils/QVFileExtension.h"
 
 #include <cerrno>
 #include <csignal>
@@ -19,8 +20,6 @@ namespace ZarvicImage {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
 
 std::vector<std::string> Arguments(const std::string& ffmpeg, const std::string& format,
                                    int width, int height, double fps, const std::string& output)
@@ -87,7 +86,7 @@ QVCVideoEncoder::~QVCVideoEncoder() { Abort(); }
 
 bool QVCVideoEncoder::is_Video_File(const std::string& path)
 {
-    const std::string ext = Extension(path);
+    const std::string ext = QVUtils::Lower_Extension(path);
     return ext == ".mp4" || ext == ".gif";
 }
 
@@ -123,8 +122,8 @@ bool QVCVideoEncoder::Open(const std::string& target, int width, int height, dou
     }
     m_Target = target;
     m_Temporary = QVUtils::Temporary_Path_Beside(target);
-    const std::vector<std::string> args =
-        Arguments(ffmpeg, Extension(target).substr(1), width, height, fps, m_Temporary);
+    const std::vector<std::string> args = Arguments(
+        ffmpeg, QVUtils::Lower_Extension(target).substr(1), width, height, fps, m_Temporary);
 
     int input[2], errors[2];
     if (::pipe2(input, O_CLOEXEC) != 0) {

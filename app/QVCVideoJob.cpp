@@ -9,6 +9,8 @@
 #include "app/panel/QVCOffscreenPanel.h"
 #include "param/QVCPropertyPath.h"
 #include "utils/QVCFramePattern.h"
+#include "utils/QVCHeldReports.h"
+#include "utils/QVFileExtension.h"
 #include "utils/QVFileRoles.h"
 #include "utils/QVInputFile.h"
 #include "utils/QVCTimer.h"
@@ -41,7 +43,7 @@ Result Fail(QVCVideoJob::Status code, std::string message)
     return r;
 }
 
-std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
+using QVUtils::Lower_Extension;
 
 // "cannot read WHAT 'PATH': reason" for an input that cannot be read, else empty. Checked
 // without opening, so that a pipe named by mistake cannot stall the command.
@@ -51,12 +53,9 @@ std::string Unreadable(const std::string& what, const std::string& path)
     return why.empty() ? "" : "cannot read " + what + " '" + path + "': " + why;
 }
 
-bool Is_Traced(const std::string& ext) { return ext == ".eps" || ext == ".svg" || ext == ".pdf"; }
-bool Is_Raster(const std::string& ext) { return ext == ".png" || ext == ".bmp"; }
-
 bool Is_Zv(const QVCVideoJob::Options& o)
 {
-    return !o.Inputs.empty() && Extension(o.Inputs.front()) == ".zv";
+    return !o.Inputs.empty() && fs::path(o.Inputs.front()).extension() == ".zv";
 }
 
 bool Is_Anime_Setting(const std::string& setting) { return setting.rfind("AIOProp.", 0) == 0; }
@@ -228,7 +227,9 @@ std::string Write_Frame(Form1& form, QVCVideoEncoder& encoder, const QVCVideoJob
 
 // Runs one writing job at a time on a thread of its own, so that frame k's files are
 // encoded and written while frame k + 1 is made; the drawing stays on the caller's thread,
-// which owns the OpenGL context. Each job's seconds are added to the caller's list.
+// which owns the OpenGL context. Each job's seconds are added to the caller's list. A job's
+// reports are held on its thread and told on the caller's, before its error: the caller's
+// own held reports (those of the frame being made) never take them in or drop them.
 class Frame_Writer {
 public:
     using Job = std::function<std::string()>;
@@ -244,28 +245,51 @@ public:
         if (!Finish(error, seconds))
             return false;
         m_Pending = std::async(std::launch::async, [job = std::move(job)]() {
+            QVUtils::QVCHeldReports held;
             const auto start = std::chrono::steady_clock::now();
-            std::string message = job();
-            return std::make_pair(
-                std::move(message),
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            Written written;
+            written.Error = job();
+            written.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            written.Reports = held.Hand_Over();
+            return written;
         });
         return true;
     }
-    // Waits for the last job; false with its error.
+    // Waits for the last job; false with its error, after its reports.
     bool Finish(std::string& error, std::vector<double>& seconds)
     {
         if (!m_Pending.valid())
             return true;
-        auto [message, took] = m_Pending.get();
-        seconds.push_back(took);
-        error = message;
-        return message.empty();
+        const Written written = m_Pending.get();
+        seconds.push_back(written.Seconds);
+        error = written.Error;
+        if (!error.empty())
+            QVUtils::QVCHeldReports::Pass_On(written.Reports);
+        return error.empty();
     }
 
 private:
-    std::future<std::pair<std::string, double>> m_Pending;
+    struct Written {
+        std::string Error;
+        double Seconds = 0.0;
+        std::vector<std::string> Reports;
+    };
+    std::future<Written> m_Pending;
 };
+
+// A frame that failed: its held reports, then its line. When the writing of the frame before
+// failed too, that failure came first and is the one told.
+Result Frame_Failed(QVUtils::QVCHeldReports& held, Frame_Writer& writer,
+                    std::vector<double>& write_seconds, const std::string& line)
+{
+    const std::vector<std::string> reports = held.Hand_Over();
+    std::string error;
+    if (!writer.Finish(error, write_seconds))
+        return Fail(QVCVideoJob::FAILED, error);
+    QVUtils::QVCHeldReports::Pass_On(reports);
+    return Fail(QVCVideoJob::FAILED, line);
+}
 
 } // namespace
 
@@ -283,9 +307,8 @@ Result QVCVideoJob::Check(const Options& o)
 {
     if (o.Output.empty())
         return Fail(BAD_INPUT, "missing -o OUTPUT");
-    const std::string ext = Extension(o.Output);
     if (!QVCVideoEncoder::is_Video_File(o.Output)) {
-        if (!Is_Traced(ext) && !Is_Raster(ext))
+        if (!Form1::is_Traced_Extension(o.Output) && !Form1::is_Raster_Extension(o.Output))
             return Fail(BAD_INPUT, "output '" + o.Output +
                                        "': use .mp4 or .gif, or a frame pattern ending in .eps, "
                                        ".svg, .pdf, .png or .bmp");
@@ -295,11 +318,11 @@ Result QVCVideoJob::Check(const Options& o)
                                        "%03d");
     }
     if (!o.Mask_Pattern.empty() &&
-        (Extension(o.Mask_Pattern) != ".png" || !is_Frame_Pattern(o.Mask_Pattern)))
+        (Lower_Extension(o.Mask_Pattern) != ".png" || !is_Frame_Pattern(o.Mask_Pattern)))
         return Fail(BAD_INPUT, "--mask '" + o.Mask_Pattern +
                                    "': a .png pattern with one integer conversion such as %03d");
     if (!o.Scene_Pattern.empty() &&
-        (!Is_Raster(Extension(o.Scene_Pattern)) || !is_Frame_Pattern(o.Scene_Pattern)))
+        (!Form1::is_Raster_Extension(o.Scene_Pattern) || !is_Frame_Pattern(o.Scene_Pattern)))
         return Fail(BAD_INPUT, "--scene '" + o.Scene_Pattern +
                                    "': a .png or .bmp pattern with one integer conversion");
     if (o.Has_Range && (o.First < 0 || o.Last < o.First))
@@ -408,20 +431,25 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     const auto start = std::chrono::steady_clock::now();
     const int count = result.Last - result.First + 1;
     for (int frame = result.First; frame <= result.Last; ++frame) {
+        // What the stages could not do for a frame that is made anyway is not shown.
+        QVUtils::QVCHeldReports held;
         timer->Clear();
         timer->Start("Show frame");
         mesh->Playback_Goto(frame);
         timer->End("Show frame");
         if (!form.ZarvicVideo_Make_Frame(app, item))
-            return Fail(FAILED, "frame " + std::to_string(frame) +
-                                    " could not be made (see the lines above)");
+            return Frame_Failed(held, writer, stage_seconds["Write"],
+                                "frame " + std::to_string(frame) +
+                                " could not be made (see the lines above)");
         timer->Start("Output");
         timer->Start("Render picture");
         Frame_Pictures pictures;
         const bool drawn = Draw_Frame(form, app, o, pictures);
         timer->End("Render picture");
         if (!drawn)
-            return Fail(FAILED, "frame " + std::to_string(frame) + " could not be drawn");
+            return Frame_Failed(held, writer, stage_seconds["Write"],
+                                "frame " + std::to_string(frame) + " could not be drawn");
+        held.Drop();
         // The files of this frame are written while the next frame is made.
         const bool written = writer.Submit(
             [&form, &encoder, &o, streamed, frame, pictures]() {

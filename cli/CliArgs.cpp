@@ -60,13 +60,35 @@ bool Parse_Size(const std::string& option, const std::string& text, int& width, 
     return true;
 }
 
+// Where the next option or file name is: past a "--" that ends the options.
+std::size_t Arg_Cursor::Next_Index() const
+{
+    const bool ends = m_Operands && !m_Options_Ended && m_Index < m_Args.size() &&
+                      m_Args[m_Index] == "--";
+    return ends ? m_Index + 1 : m_Index;
+}
+
+const std::string& Arg_Cursor::Take()
+{
+    const std::size_t next = Next_Index();
+    m_Options_Ended = m_Options_Ended || next != m_Index;
+    m_Index = next + 1;
+    return m_Args[next];
+}
+
+bool Arg_Cursor::Is_Operand(const std::string& arg) const
+{
+    return m_Options_Ended || arg.size() < 2 || arg[0] != '-';
+}
+
 std::optional<std::string> Arg_Cursor::Next_Value(const std::string& option)
 {
-    if (Done()) {
+    // A value is taken as it is, even "--".
+    if (m_Index >= m_Args.size()) {
         Usage_Error(option + " needs a value");
         return std::nullopt;
     }
-    return Take();
+    return m_Args[m_Index++];
 }
 
 bool Parse_Difficulty_Name(const std::string& text, ZarvicImage::QVEnumDifficulty& out)

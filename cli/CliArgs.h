@@ -57,16 +57,28 @@ bool Parse_Shared_Option(const std::string& option, const std::string& value, Op
 }
 
 // Walks an argument list: `Next_Value` returns the value of an option that takes one.
+// For a command that takes file names, a "--" where an option could stand ends the options:
+// it is skipped, and every argument after it is a file name, even "-x.obj" or "--json".
 class Arg_Cursor {
 public:
-    explicit Arg_Cursor(const Args& args) : m_Args(args) {}
-    bool Done() const { return m_Index >= m_Args.size(); }
-    const std::string& Take() { return m_Args[m_Index++]; }
+    enum Operands { No_Operands, With_Operands };
+
+    explicit Arg_Cursor(const Args& args, Operands operands = No_Operands)
+        : m_Args(args), m_Operands(operands == With_Operands) {}
+    bool Done() const { return Next_Index() >= m_Args.size(); }
+    const std::string& Take();
     // The value after the option just taken; prints a reason and returns nullopt when absent.
     std::optional<std::string> Next_Value(const std::string& option);
+    // Whether the argument just taken is a file name rather than an option ("-" alone is a
+    // file name, as in other programs).
+    bool Is_Operand(const std::string& arg) const;
 
 private:
+    std::size_t Next_Index() const;
+
     const Args& m_Args;
+    bool m_Operands;
+    bool m_Options_Ended = false;
     std::size_t m_Index = 0;
 };
 

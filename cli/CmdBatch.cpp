@@ -54,10 +54,14 @@ bool Parse_Shard(const std::string& text, Batch_Options& b)
 
 int Parse_Command_Line(const Args& args, Batch_Options& b)
 {
-    Arg_Cursor cursor(args);
+    Arg_Cursor cursor(args, Arg_Cursor::With_Operands);
     while (!cursor.Done()) {
         const std::string option = cursor.Take();
-        if (option == "--force") {
+        if (cursor.Is_Operand(option)) {
+            if (!b.Manifest.empty())
+                return Usage_Error("batch: more than one manifest ('" + option + "')");
+            b.Manifest = option;
+        } else if (option == "--force") {
             b.Force = true;
         } else if (option == "--quiet") {
             b.Quiet = true;
@@ -74,12 +78,8 @@ int Parse_Command_Line(const Args& args, Batch_Options& b)
             auto value = cursor.Next_Value(option);
             if (!value || !Parse_Shard(*value, b))
                 return EXIT_USAGE;
-        } else if (!option.empty() && option[0] == '-') {
-            return Usage_Error("batch: unknown option '" + option + "'");
-        } else if (b.Manifest.empty()) {
-            b.Manifest = option;
         } else {
-            return Usage_Error("batch: more than one manifest ('" + option + "')");
+            return Usage_Error("batch: unknown option '" + option + "'");
         }
     }
     if (b.Manifest.empty())

@@ -71,10 +71,14 @@ int Run_Image(const Args& args)
 {
     QVCImageJob::Options o;
     bool json = false;
-    Arg_Cursor cursor(args);
+    Arg_Cursor cursor(args, Arg_Cursor::With_Operands);
     while (!cursor.Done()) {
         const std::string option = cursor.Take();
-        if (option == "--json") {
+        if (cursor.Is_Operand(option)) {
+            if (!o.Model.empty())
+                return Usage_Error("image: more than one model ('" + option + "')");
+            o.Model = option;
+        } else if (option == "--json") {
             json = true;
         } else if (option == "--time") {
             o.Show_Timing = true;
@@ -87,12 +91,8 @@ int Run_Image(const Args& args)
             auto value = cursor.Next_Value(option);
             if (!value || !Parse_Image_Option(option, *value, o))
                 return EXIT_USAGE;
-        } else if (!option.empty() && option[0] == '-') {
-            return Usage_Error("image: unknown option '" + option + "'");
-        } else if (o.Model.empty()) {
-            o.Model = option;
         } else {
-            return Usage_Error("image: more than one model ('" + option + "')");
+            return Usage_Error("image: unknown option '" + option + "'");
         }
     }
     if (o.Model.empty())

@@ -2,6 +2,7 @@
 // (no centring, scaling or gravity).
 #include "analysis/QVCAppMesh.h"
 #include "app/JsonWriter.h"
+#include "cli/CliArgs.h"
 #include "cli/Command.h"
 #include "utils/QVInputFile.h"
 
@@ -170,13 +171,15 @@ int Run_Info(const Args& args)
 {
     bool json = false;
     std::vector<std::string> models;
-    for (const std::string& arg : args) {
-        if (arg == "--json")
-            json = true;
-        else if (arg.size() > 1 && arg[0] == '-')
-            return Usage_Error("info: unknown option '" + arg + "'");
-        else
+    Arg_Cursor cursor(args, Arg_Cursor::With_Operands);
+    while (!cursor.Done()) {
+        const std::string arg = cursor.Take();
+        if (cursor.Is_Operand(arg))
             models.push_back(arg);
+        else if (arg == "--json")
+            json = true;
+        else
+            return Usage_Error("info: unknown option '" + arg + "'");
     }
     if (models.empty())
         return Usage_Error("info: missing MODEL (usage: zarvic info MODEL [--json])");

@@ -83,10 +83,12 @@ int Run_Video(const Args& args)
 {
     QVCVideoJob::Options o;
     bool json = false, quiet = false;
-    Arg_Cursor cursor(args);
+    Arg_Cursor cursor(args, Arg_Cursor::With_Operands);
     while (!cursor.Done()) {
         const std::string option = cursor.Take();
-        if (option == "--json") {
+        if (cursor.Is_Operand(option)) {
+            o.Inputs.push_back(option);
+        } else if (option == "--json") {
             json = true;
         } else if (option == "--quiet") {
             quiet = true;
@@ -97,10 +99,8 @@ int Run_Video(const Args& args)
             auto value = cursor.Next_Value(option);
             if (!value || !Parse_Option(option, *value, o))
                 return EXIT_USAGE;
-        } else if (!option.empty() && option[0] == '-') {
-            return Usage_Error("video: unknown option '" + option + "'");
         } else {
-            o.Inputs.push_back(option);
+            return Usage_Error("video: unknown option '" + option + "'");
         }
     }
     if (o.Inputs.empty())

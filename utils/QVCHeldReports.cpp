@@ -7,51 +7,65 @@ namespace QVUtils {
 
 namespace {
 
-std::mutex g_Mutex;
-bool g_Holding = false;
-std::vector<std::string> g_Lines;
+// The hold of each thread; lines are only ever added and read on their own thread.
+thread_local QVCHeldReports* t_Holder = nullptr;
+
+// Lines printed together stay together when two threads print at once.
+void Print(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    static std::mutex printing;
+    std::lock_guard<std::mutex> lock(printing);
+    std::cerr << text << std::flush;
+}
 
 } // namespace
 
 QVCHeldReports::QVCHeldReports()
 {
-    std::lock_guard<std::mutex> lock(g_Mutex);
-    if (g_Holding)
+    if (t_Holder)
         return;
-    g_Holding = m_Active = true;
-    g_Lines.clear();
+    t_Holder = this;
+    m_Active = true;
 }
 
 QVCHeldReports::~QVCHeldReports() { Release(); }
 
-void QVCHeldReports::Release()
+std::vector<std::string> QVCHeldReports::Hand_Over()
 {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::vector<std::string> lines;
     if (!m_Active)
-        return;
-    for (const std::string& line : g_Lines)
-        std::cerr << line << '\n';
-    std::cerr.flush();
-    g_Lines.clear();
-    g_Holding = m_Active = false;
+        return lines;
+    lines.swap(m_Lines);
+    t_Holder = nullptr;
+    m_Active = false;
+    return lines;
 }
 
-void QVCHeldReports::Drop()
-{
-    std::lock_guard<std::mutex> lock(g_Mutex);
-    if (!m_Active)
-        return;
-    g_Lines.clear();
-    g_Holding = m_Active = false;
-}
+void QVCHeldReports::Release() { Print(Hand_Over()); }
+
+void QVCHeldReports::Drop() { Hand_Over(); }
 
 bool QVCHeldReports::Hold(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(g_Mutex);
-    if (!g_Holding)
+    if (!t_Holder)
         return false;
-    g_Lines.push_back(line);
+    t_Holder->m_Lines.push_back(line);
     return true;
+}
+
+void QVCHeldReports::Pass_On(const std::vector<std::string>& lines)
+{
+    if (!t_Holder) {
+        Print(lines);
+        return;
+    }
+    for (const std::string& line : lines)
+        t_Holder->m_Lines.push_back(line);
 }
 
 } // namespace QVUtils

@@ -5,10 +5,13 @@
 
 namespace QVUtils {
 
-// Holds back the report lines of Throw_Debug_Msg while it lives (on any thread), so that a
-// command can print them only when the work they describe went on: a refused input is then one
-// line, the command's own. Release prints what was held, in order; Drop forgets it; the
-// destructor releases what is left. One at a time: a second one is a no-op while the first lives.
+// Holds back the report lines of Throw_Debug_Msg made on the thread that made it, while it
+// lives, so that a command can print them only when the work they describe went on: a refused
+// input is then one line, the command's own. Each thread holds its own lines: what another
+// thread reports meanwhile (a writer of finished frames, say) is neither dropped with this
+// thread's lines nor mixed into them. Release prints what was held, in order; Drop forgets
+// it; the destructor releases what is left. Use it on the thread that made it. One at a time
+// per thread: a second one is a no-op while the first lives.
 class QVCHeldReports {
 public:
     QVCHeldReports();
@@ -18,12 +21,19 @@ public:
 
     void Release();
     void Drop();
+    // Stops holding and gives what was held, for a thread whose lines another thread tells
+    // (with Pass_On) once it knows whether the work failed.
+    std::vector<std::string> Hand_Over();
 
-    // Keeps the line if reports are held; false when they are not (the caller prints it).
+    // Keeps the line if this thread holds its reports; false when not (the caller prints it).
     static bool Hold(const std::string& line);
+    // Lines handed over by another thread, reported as this thread's own: held when this
+    // thread holds its reports, else printed.
+    static void Pass_On(const std::vector<std::string>& lines);
 
 private:
     bool m_Active = false;
+    std::vector<std::string> m_Lines;
 };
 
 } // namespace QVUtils

@@ -27,9 +27,18 @@ struct Numbered_Names {
     std::string Tail;
 };
 
+// A link already at one of a pattern's names (symbolic, or a hard link with other names):
+// the frame would be written through it, so it is compared as a single name is.
+struct Linked_Name {
+    std::string Entry; // the frame's name
+    std::string Path;  // resolved
+    long long Frame;
+};
+
 struct Names {
     std::string Path;                        // resolved; empty for numbered names
     std::vector<Numbered_Names> Numbered;
+    std::vector<Linked_Name> Linked;
 };
 
 long long Power_Of_Ten(int k)
@@ -51,6 +60,33 @@ std::string With_Slash(const fs::path& dir)
 // Longest digit field handled: values stay within a long long.
 constexpr int kMostDigits = 18;
 
+bool Numbered_Writes(const Numbered_Names& n, const std::string& file, long long& frame);
+
+bool Is_Link(const fs::directory_entry& entry)
+{
+    std::error_code ec;
+    return entry.is_symlink(ec) || (entry.is_regular_file(ec) && entry.hard_link_count(ec) > 1);
+}
+
+// The links among the files already in `folder` that the numbered names write. One listing
+// of the folder: the frames are never named one by one.
+std::vector<Linked_Name> Linked_In(const fs::path& folder,
+                                   const std::vector<Numbered_Names>& numbered)
+{
+    std::vector<Linked_Name> linked;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = With_Slash(folder) + it->path().filename().string();
+        long long frame = 0;
+        for (const Numbered_Names& n : numbered)
+            if (Numbered_Writes(n, name, frame) && Is_Link(*it)) {
+                linked.push_back({name, Resolved(name).string(), frame});
+                break;
+            }
+    }
+    return linked;
+}
+
 Names Names_Of(const QVCFileRole& role)
 {
     Names names;
@@ -62,6 +98,7 @@ Names Names_Of(const QVCFileRole& role)
         const std::string head = With_Slash(prefix.parent_path()) + prefix.filename().string();
         for (int k = 3; k <= kMostDigits; ++k)
             names.Numbered.push_back({head, k, 0, Power_Of_Ten(k) - 1, role.Frame_Ext});
+        names.Linked = Linked_In(prefix.parent_path(), names.Numbered);
         return names;
     }
     if (!role.Printf_Pattern) {
@@ -77,9 +114,9 @@ Names Names_Of(const QVCFileRole& role)
     const std::string name_head =
         slash == std::string::npos ? pattern.Head() : pattern.Head().substr(slash + 1);
     const std::string dir = slash == std::string::npos ? "." : pattern.Head().substr(0, slash + 1);
-    const std::string head = pattern.Tail().find('/') == std::string::npos
-                                 ? With_Slash(Resolved(dir)) + name_head
-                                 : With_Slash(fs::absolute(dir)) + name_head;
+    const bool one_folder = pattern.Tail().find('/') == std::string::npos;
+    const std::string head = one_folder ? With_Slash(Resolved(dir)) + name_head
+                                        : With_Slash(fs::absolute(dir)) + name_head;
     // The conversion writes the same padding and sign for every number of k digits.
     for (int k = 1; k <= 10; ++k) {
         const long long low = std::max<long long>(role.First, k == 1 ? 0 : Power_Of_Ten(k - 1));
@@ -91,6 +128,8 @@ Names Names_Of(const QVCFileRole& role)
         names.Numbered.push_back({head + field.substr(0, at), k, low, high,
                                   field.substr(at + k) + pattern.Tail()});
     }
+    if (one_folder)
+        names.Linked = Linked_In(Resolved(dir), names.Numbered);
     return names;
 }
 
@@ -177,8 +216,34 @@ bool Numbered_Overlap(const Numbered_Names& x, const Numbered_Names& y, long lon
     return true;
 }
 
+// Whether a link at one of x's frame names leads to a file of y: by name after resolving, by
+// identity, or to one of y's frame names. Frames as for Same_File.
+bool Link_Reaches(const Names& x_names, const QVCFileRole& y, const Names& y_names,
+                  long long& x_frame, long long& y_frame)
+{
+    for (const Linked_Name& link : x_names.Linked) {
+        x_frame = link.Frame;
+        y_frame = -1;
+        std::error_code ec;
+        if (y_names.Numbered.empty() &&
+            (link.Path == y_names.Path || (fs::equivalent(link.Entry, y.Path, ec) && !ec)))
+            return true;
+        for (const Numbered_Names& n : y_names.Numbered)
+            if (Numbered_Writes(n, link.Path, y_frame))
+                return true;
+        for (const Linked_Name& other : y_names.Linked)
+            if (other.Path == link.Path) {
+                y_frame = other.Frame;
+                return true;
+            }
+    }
+    x_frame = y_frame = -1;
+    return false;
+}
+
 // Whether two roles name one file: by name after resolving, by identity (a hard link), or
-// through a number. Frames are the numbers of the file in each role (-1 for a single file).
+// through a number, a link at a frame's name included. Frames are the numbers of the file in
+// each role (-1 for a single file).
 bool Same_File(const QVCFileRole& a, const Names& a_names, const QVCFileRole& b,
                const Names& b_names, long long& a_frame, long long& b_frame)
 {
@@ -200,7 +265,8 @@ bool Same_File(const QVCFileRole& a, const Names& a_names, const QVCFileRole& b,
         for (const Numbered_Names& y : b_names.Numbered)
             if (Numbered_Writes(y, a_names.Path, b_frame))
                 return true;
-    return false;
+    return Link_Reaches(a_names, b, b_names, a_frame, b_frame) ||
+           Link_Reaches(b_names, a, a_names, b_frame, a_frame);
 }
 
 std::string Describe(const QVCFileRole& role, long long frame)

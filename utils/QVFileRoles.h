@@ -39,9 +39,10 @@ struct QVCFileRole {
 // Whether any output names an input or another output: the same file by name (after
 // resolving "..", "." and symbolic links) or by identity (a hard link), or a file a frame
 // pattern would write. Nothing is opened: names are compared, frame patterns through the
-// form of their numbers, never frame by frame. Returns an empty string when the names are
-// apart, else one line such as "--mask 'm.obj' would overwrite the model 'm.obj'", naming
-// the frame for a printf pattern. Commands refuse to start in that case, so no file the user
+// form of their numbers, never frame by frame; a link already at a frame's name (symbolic,
+// or a hard link), found by one listing of its folder, is compared as a single name is.
+// Returns an empty string when the names are apart, else one line such as
+// "--mask 'm.obj' would overwrite the model 'm.obj'", naming the frame for a printf pattern. Commands refuse to start in that case, so no file the user
 // gave as input is ever overwritten.
 // The absolute path with "..", "." and symbolic links resolved, as the check compares names;
 // for a caller that compares many files at once by this name.

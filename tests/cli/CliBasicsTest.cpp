@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -85,4 +86,39 @@ TEST(Cli, CameraWritesAnOrbitedDefaultCamera)
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(r.err.empty());
     fs::remove_all(dir);
+}
+
+// "--" ends the options of a command that takes file names: every argument after it is a file
+// name, even one that starts with '-' or is spelt like an option.
+TEST(Cli, DoubleDashEndsTheOptions)
+{
+    const fs::path dir = Scratch_Subdir("double-dash");
+    fs::copy_file(Model_Path("bunny.obj"), dir / "-m.obj");
+    std::ofstream(dir / "-rows.jsonl") << R"({"model": "-m.obj", "out": "row.png", "mode": "scene"})"
+                                       << "\n";
+    const std::string here = "cd '" + dir.string() + "' &&";
+    const struct {
+        const char* args;
+        int status;
+        const char* made;   // the file the run writes, or null
+        const char* in_err; // part of stderr
+    } cases[] = {
+        {"image -o image.png --mode scene -- -m.obj", 0, "image.png", ""},
+        {"info -- -m.obj", 0, nullptr, ""},
+        {"video --size 64x48 --quiet -o 'f_%d.png' -- -m.obj -m.obj", 0, "f_1.png", ""},
+        {"batch --quiet -- -rows.jsonl", 0, "row.png", ""},
+        // The options have ended: "-o" is a second model, "--json" a file name.
+        {"image --mode scene -- -m.obj -o late.png", 2, nullptr, "more than one model ('-o')"},
+        {"info -- --json", 2, nullptr, "cannot read '--json': no such file"},
+        // A "--" that is an option's value is that value.
+        {"image --mode scene -o -- -m.obj", 2, nullptr, "unknown option '-m.obj'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Zarvic_Result r = Run_Zarvic(c.args, here);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.in_err));
+        if (c.made)
+            EXPECT_TRUE(fs::is_regular_file(dir / c.made));
+    }
 }

@@ -171,6 +171,21 @@ TEST(CmdBatch, BadRowsFailWithTheirReasonAndTheOthersAreMade)
     EXPECT_FALSE(fs::exists(dir / "b.png"));
 }
 
+// A row's outputs are named as for `image`: the extension picks the format in any case.
+TEST(CmdBatch, OutputExtensionsAreMatchedInAnyCase)
+{
+    const fs::path dir = Batch_Folder(
+        "batch-case", R"({"model": "models/bunny.obj", "out": "a.EPS", "mask": "m.PNG", )"
+                      R"("size": "160x120"})" "\n");
+    const Zarvic_Result r = Run_Zarvic("batch " + Quoted(dir / "rows.jsonl") + " --quiet");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::map<int, Row_Result> rows = Results(r.out);
+    ASSERT_EQ(rows.size(), 1u) << r.out;
+    EXPECT_EQ(rows.at(0).status, "ok") << rows.at(0).error;
+    EXPECT_EQ(Read_Whole_File((dir / "a.EPS").string()).rfind("%!PS", 0), 0u);
+    EXPECT_EQ(Read_Whole_File((dir / "m.PNG").string()).rfind("\x89PNG", 0), 0u);
+}
+
 // Windows editors start text with a byte-order mark; the first row is still a row (or a
 // comment), not a JSON error.
 TEST(CmdBatch, ByteOrderMarkBeforeTheFirstRowIsSkipped)

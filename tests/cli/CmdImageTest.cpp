@@ -230,3 +230,40 @@ TEST(CmdImage, DefaultPictureHidesTheObjectLocallyWhileTheClassicOneShowsIt)
     EXPECT_GT(classic[0], 0.8);
     EXPECT_GT(classic[2], 0.8);
 }
+
+// Names such as "x.PNG" come from systems where case does not matter: the extension picks the
+// format in any case, and the file is written under exactly the name given.
+TEST(CmdImage, OutputExtensionsAreMatchedInAnyCase)
+{
+    const fs::path dir = Scratch_Subdir("image-case");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    const struct {
+        const char* name;
+        const char* mode;
+        const char* starts; // the format's first bytes
+    } cases[] = {
+        {"a.PNG", "scene", "\x89PNG"},
+        {"b.Bmp", "scene", "BM"},
+        {"c.EPS", "zarvic", "%!PS"},
+        {"d.Svg", "zarvic", "<?xml"},
+        {"e.PDF", "zarvic", "%PDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Zarvic_Result r = Run_Zarvic("image " + bunny + " --size 160x120 -o " +
+                                           Quoted(dir / c.name) + " --mode " + c.mode);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Read_Whole_File((dir / c.name).string()).rfind(c.starts, 0), 0u);
+    }
+    const Zarvic_Result masked = Run_Zarvic("image " + bunny + " --size 160x120 --mode scene -o " +
+                                            Quoted(dir / "a.PNG") + " --mask " +
+                                            Quoted(dir / "m.Png"));
+    ASSERT_EQ(masked.status, 0) << masked.err;
+    EXPECT_EQ(Read_Whole_File((dir / "m.Png").string()).rfind("\x89PNG", 0), 0u);
+    // Only the names given were written.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+    // An extension that names no format is refused in any case.
+    const Zarvic_Result jpg = Run_Zarvic("image " + bunny + " -o " + Quoted(dir / "f.JPG"));
+    EXPECT_EQ(jpg.status, 2);
+    EXPECT_TRUE(Contains(jpg.err, "use .eps, .svg or .pdf (traced) or .png or .bmp (raster)"));
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -140,6 +141,8 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
     std::ofstream(dir / "f_003.png") << "camera file named like a frame";
     std::ofstream(dir / "light.mp4") << "light file named like a video";
     ASSERT_EQ(::mkfifo((dir / "p_0.png").c_str(), 0600), 0);
+    // A link at a frame's name leads to the keyframe: the frame would be written through it.
+    fs::create_symlink(dir / "walk_10.obj", dir / "l_004.png");
     const auto at = [&](const char* name) { return Quoted(dir / name); };
     struct Case {
         std::string args;
@@ -152,6 +155,8 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
         {"-o " + at("a_%d.png") + " --scene " + at("x/../a_1%d.png") + " --frames 2-12",
          "--scene '" + (dir / "x/../a_1%d.png").string() + "' (frame 2) and -o '" +
              (dir / "a_%d.png").string() + "' (frame 12) name the same file"},
+        {"-o " + at("l_%03d.png"), "-o '" + (dir / "l_%03d.png").string() +
+                                       "' (frame 4) would overwrite the keyframe"},
         // Apart within the frames made: frame 12 is a_12 and a_112.
         {"-o " + at("a_%d.png") + " --scene " + at("a_1%d.png") + " --frames 12-12", ""},
         // A pipe at an output's name is neither opened nor waited for.
@@ -329,4 +334,82 @@ TEST(CmdVideo, FailedEncoderLeavesNoFile)
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(Contains(r.err, "ffmpeg"));
     EXPECT_EQ(Files_In(dir), 4);
+}
+
+// The extension of every output picks its format in any case; files keep the names given.
+TEST(CmdVideo, OutputExtensionsAreMatchedInAnyCase)
+{
+    const fs::path dir = Walk("video-case");
+    const std::string input = "video " + Quoted(dir / "walk.zv") + " --size 64x48 --quiet ";
+    const Zarvic_Result frames =
+        Run_Zarvic(input + "--frames 0 -o " + Quoted(dir / "f_%d.PNG") + " --mask " +
+                   Quoted(dir / "m_%d.Png") + " --scene " + Quoted(dir / "s_%d.BMP"));
+    ASSERT_EQ(frames.status, 0) << frames.err;
+    EXPECT_EQ(Read_Whole_File((dir / "f_0.PNG").string()).rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(Read_Whole_File((dir / "m_0.Png").string()).rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(Read_Whole_File((dir / "s_0.BMP").string()).rfind("BM", 0), 0u);
+    EXPECT_EQ(Files_In(dir), 4 + 3);
+    if (!Has_Program("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/bootstrap installs it)";
+    // An .MP4 is an MP4 (its "ftyp" box), not the GIF the other branch would write.
+    const Zarvic_Result video = Run_Zarvic(input + "-o " + Quoted(dir / "v.MP4"));
+    ASSERT_EQ(video.status, 0) << video.err;
+    EXPECT_EQ(Read_Whole_File((dir / "v.MP4").string()).substr(4, 4), "ftyp");
+}
+
+// What the stages could not do along the way is shown only before the line of a failure, and
+// only the failing frame's (or the failed writing's) own lines; a video that is made shows
+// none. The settings make every frame report windows it could not find.
+TEST(CmdVideo, StageReportsAreShownOnlyBeforeTheLineOfAFailure)
+{
+    const fs::path dir = Scratch_Subdir("video-reports");
+    std::ifstream bunny(Model_Path("bunny.obj"));
+    std::ofstream near_file(dir / "near.obj"), far_file(dir / "far.obj");
+    for (std::string line; std::getline(bunny, line);) {
+        near_file << line << "\n";
+        if (line.rfind("v ", 0) != 0) {
+            far_file << line << "\n";
+            continue;
+        }
+        // The last keyframe lies far to the side: the camera sees nothing of frame 1 on.
+        std::istringstream words(line.substr(2));
+        double x, y, z;
+        words >> x >> y >> z;
+        far_file << "v " << x + 100 << " " << y << " " << z << "\n";
+    }
+    near_file.close();
+    far_file.close();
+    const std::string near = Quoted(dir / "near.obj") + " ";
+    const std::string to_far = near + Quoted(dir / "far.obj");
+    const std::string frame_1 = "QVCSampleMask::Create: Create_Rect failed\n"
+                                "Form1::ZarvicVideo_Sample: mask_pt->Create() failed\n"
+                                "Form1::ZarvicVideo_Create: ZarvicVideo_Sample failed\n"
+                                "zarvic: video: frame 1 could not be made (see the lines above)\n";
+    // Frame 0's files are written on a thread of their own while frame 1 is made, its stage
+    // reports held: the writer's reason is neither dropped with them nor mixed into them, and
+    // it comes first when frame 1 fails too.
+    const std::string unwritten = "QVCVideoJob::Run: potrace not found\n"
+                                  "zarvic: video: cannot write '" +
+                                  (dir / "c_0.eps").string() + "'\n";
+    const struct {
+        std::string inputs, output, env;
+        int status;
+        std::string err;
+    } runs[] = {
+        {near + near, "a_%d.png", "", 0, ""},
+        {to_far, "b_%d.png", "", 1, frame_1},
+        {near + near, "c_%d.eps", "PATH=/nonexistent", 1, unwritten},
+        {to_far, "c_%d.eps", "PATH=/nonexistent", 1, unwritten},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.inputs + run.output);
+        const Zarvic_Result r = Run_Zarvic(
+            "video " + run.inputs + " --size 160x120 --quiet --set AIOProp.Inter_Frames=1"
+            " --set MeshParam.DecalGrid.Multi_Resolution.Layer=6"
+            " --set MeshParam.DecalGrid.Multi_Resolution.Base_Ratio=0.6 -o " +
+                Quoted(dir / run.output),
+            run.env);
+        EXPECT_EQ(r.status, run.status);
+        EXPECT_EQ(r.err, run.err);
+    }
 }

@@ -106,6 +106,11 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
     std::ofstream(dir / "m.obj") << "v";
     fs::create_hard_link(dir / "m.obj", dir / "hard.png");
     fs::create_symlink(dir / "m.obj", dir / "soft.png");
+    // Links already at frame names: a frame would be written through them.
+    fs::create_symlink(dir / "m.obj", dir / "l_7.png");
+    fs::create_hard_link(dir / "m.obj", dir / "h_007.png");
+    std::ofstream(dir / "old.png") << "an earlier picture";
+    fs::create_symlink(dir / "old.png", dir / "k_2.png");
     const std::string d = dir.string() + "/";
     const std::vector<QVCFileRole> inputs = {{"model", d + "m.obj"}, {"camera file", ""}};
     struct Case {
@@ -148,6 +153,13 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
          "(frame 4) name the same file"},
         {{QVCFileRole::Numbered("-o", d + "m%d.obj", 0, 9)}, nullptr},
         {{QVCFileRole::Numbered("-o", d + "hard%d.png", 0, 0)}, nullptr},
+        {{QVCFileRole::Numbered("-o", d + "l_%d.png", 0, 9)}, "(frame 7) would overwrite the model"},
+        {{QVCFileRole::Numbered("-o", d + "l_%d.png", 0, 6)}, nullptr},
+        {{QVCFileRole::Numbered("-o", d + "h_%03d.png", 0, 9)},
+         "(frame 7) would overwrite the model"},
+        {{QVCFileRole::Frames("frames", d + "h_", ".png")}, "would overwrite the model"},
+        {{{"-o", d + "old.png"}, QVCFileRole::Numbered("--mask", d + "k_%d.png", 0, 9)},
+         "(frame 2) and -o"},
     };
     for (const Case& c : cases) {
         const std::string problem = QVUtils::Check_File_Roles(inputs, c.outputs);

@@ -1,13 +1,18 @@
 #include "utils/Clear_Ptr_Vector.h"
 #include "utils/QVClosestPoint.h"
 #include "utils/QVCColorTable.h"
+#include "utils/QVCHeldReports.h"
 #include "utils/QVCLight.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace QVUtils;
@@ -148,4 +153,28 @@ TEST(ClosestPoint, EveryRegionOfTheTriangle)
     }
     const Vec3d line = Closest_On_Triangle({1.5, 1.0, 0.0}, a, b, {2.0, 0.0, 0.0});
     EXPECT_NEAR((line - Vec3d(1.5, 0.0, 0.0)).Length(), 0.0, 1e-12);
+}
+
+// A hold keeps its own thread's reports only: a line another thread reports meanwhile is
+// printed (or held by that thread's own hold and handed over), never dropped with this one's.
+TEST(HeldReports, EachThreadHoldsItsOwnLines)
+{
+    std::ostringstream printed;
+    std::streambuf* const saved = std::cerr.rdbuf(printed.rdbuf());
+    std::vector<std::string> handed;
+    {
+        QVUtils::QVCHeldReports held;
+        Throw_Debug_Msg("Main", "Stage", "held");
+        std::thread([] { Throw_Debug_Msg("Other", "Write", "printed"); }).join();
+        std::thread([&handed] {
+            QVUtils::QVCHeldReports own;
+            Throw_Debug_Msg("Other", "Write", "handed over");
+            handed = own.Hand_Over();
+        }).join();
+        held.Drop();
+    }
+    Throw_Debug_Msg("Main", "Stage", "after");
+    std::cerr.rdbuf(saved);
+    EXPECT_EQ(printed.str(), "Other::Write: printed\nMain::Stage: after\n");
+    EXPECT_EQ(handed, std::vector<std::string>{"Other::Write: handed over"});
 }
