@@ -118,7 +118,8 @@ TEST(Cli, DoubleDashEndsTheOptions)
         const Zarvic_Result r = Run_Zarvic(c.args, here);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_TRUE(Contains(r.err, c.in_err));
-        if (c.made)
+        if (c.made) {
             EXPECT_TRUE(fs::is_regular_file(dir / c.made));
+        }
     }
 }
