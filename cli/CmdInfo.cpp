@@ -23,6 +23,7 @@ struct Mesh_Info {
     double min_edge = 0, avg_edge = 0, max_edge = 0;
     OpenMesh::Vec3d box_min, box_max, centroid;
     bool file_normals = false;
+    bool corner_normals = false; // the file's normals differ per face corner: set aside
 };
 
 // Sends std::cerr into a buffer while alive: the mesh core and OpenMesh report there, and a
@@ -114,6 +115,7 @@ bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)
     info.box_max = mesh.get_AABB().MaxPoint();
     info.centroid = mesh.Centroid();
     info.file_normals = option.has_Flag(QVMesh::QVCIOOption::IO_File_Normals);
+    info.corner_normals = option.has_Flag(QVMesh::QVCIOOption::IO_Corner_Normals);
     return true;
 }
 
@@ -162,7 +164,10 @@ void Write_Text(const std::string& path, const Mesh_Info& info)
         << info.max_edge << "\n"
         << "bbox: min " << Point_Text(info.box_min) << " max " << Point_Text(info.box_max) << "\n"
         << "centroid: " << Point_Text(info.centroid) << "\n"
-        << "normals: " << (info.file_normals ? "from the file" : "computed (none in the file)")
+        << "normals: "
+        << (info.file_normals     ? "from the file"
+            : info.corner_normals ? "computed (the file's differ between the faces at a vertex)"
+                                  : "computed (none in the file)")
         << "\n";
     std::cout << out.str();
 }

@@ -138,9 +138,12 @@ void QVCIOManager::Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption
 {
     Fill_Mesh(mesh, data);
     // As OpenMesh's readers do: report what the file had and the mesh could keep.
-    option.Flags() &= ~(QVCIOOption::kOpenMeshBits | QVCIOOption::IO_File_Normals);
+    option.Flags() &= ~(QVCIOOption::kOpenMeshBits | QVCIOOption::IO_File_Normals |
+                        QVCIOOption::IO_Corner_Normals);
     if (data.Has_Normals)
         option.Flags() |= QVCIOOption::IO_File_Normals;
+    if (data.Corner_Normals)
+        option.Flags() |= QVCIOOption::IO_Corner_Normals;
     if (!data.Normals.empty() && mesh.has_vertex_normals())
         option.Flags() |= OpenMesh::IO::Options::VertexNormal;
     if (!data.Colors.empty() && mesh.has_vertex_colors())

@@ -15,6 +15,8 @@ public:
         IO_VBO = 0x4000,       // create the vertex buffer after loading
         IO_File_Normals = 0x8000, // reported by a read: the file carried vertex normals
         IO_Orient_Outward = 0x10000, // turn a surface that faces inward (QVCOrientation)
+        IO_Corner_Normals = 0x20000, // reported by a read: the file's normals differ between the
+                                     // faces at a vertex, so they were set aside
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.

@@ -272,6 +272,26 @@ int Obj_Corner(std::string_view token, std::size_t vertices, int line, std::size
     return static_cast<int>(resolved);
 }
 
+// Gives vertex v the normal of one of its face corners; a second corner that points v
+// elsewhere (more than about half a degree) marks the file's normals as per corner.
+void Give_Normal(QVCMeshData& data, std::vector<bool>& given, int v, const OpenMesh::Vec3d& n)
+{
+    const auto i = static_cast<std::size_t>(v);
+    if (data.Normals.size() <= i) {
+        data.Normals.resize(i + 1);
+        given.resize(i + 1, false);
+    }
+    if (given[i]) {
+        const OpenMesh::Vec3d& had = data.Normals[i];
+        const double lengths = had.norm() * n.norm();
+        if (lengths > 0.0 && (had | n) < 0.99995 * lengths)
+            data.Corner_Normals = true;
+        return;
+    }
+    data.Normals[i] = n;
+    given[i] = true;
+}
+
 void Read_Obj(std::string_view text, QVCMeshData& data)
 {
     Line_Reader lines(text);
@@ -280,6 +300,7 @@ void Read_Obj(std::string_view text, QVCMeshData& data)
     std::vector<std::string_view> tokens;
     std::vector<int> corners;
     std::vector<OpenMesh::Vec3d> normals;
+    std::vector<bool> given; // vertices a face corner has given a normal
     std::vector<OpenMesh::Vec3uc> colours;
     std::string why;
     while (lines.Next(raw)) {
@@ -329,10 +350,8 @@ void Read_Obj(std::string_view text, QVCMeshData& data)
             for (std::size_t i = 1; i < tokens.size(); ++i) {
                 int normal = -1;
                 corners.push_back(Obj_Corner(tokens[i], data.Points.size(), line, normals.size(), normal));
-                if (normal >= 0) {
-                    data.Normals.resize(data.Points.size());
-                    data.Normals[corners.back()] = normals[normal];
-                }
+                if (normal >= 0)
+                    Give_Normal(data, given, corners.back(), normals[normal]);
             }
             Add_Polygon(data, corners);
         } else if (keyword == "vn") {
@@ -349,6 +368,8 @@ void Read_Obj(std::string_view text, QVCMeshData& data)
             Fail_At_Line(line, "unknown statement " + Quoted(keyword));
         }
     }
+    if (data.Corner_Normals)
+        data.Normals.clear();
     if (!data.Normals.empty()) {
         data.Normals.resize(data.Points.size());
         data.Has_Normals = true;

@@ -16,6 +16,10 @@ struct QVCMeshData {
     std::vector<std::array<int, 3>> Triangles;
     std::size_t Polygons = 0;  // faces as the file has them, before the split
     bool Has_Normals = false;  // the file carried vertex normals
+    // The file gave a vertex different normals in different faces (a hard edge written as
+    // normals per face corner): one normal per vertex would keep one face's at random, so
+    // none are kept and the mesh makes its own, creases included.
+    bool Corner_Normals = false;
     // One per point when the file gives vertex normals or colours, else empty.
     std::vector<OpenMesh::Vec3d> Normals;
     std::vector<OpenMesh::Vec3uc> Colors;

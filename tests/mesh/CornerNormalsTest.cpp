@@ -128,6 +128,30 @@ TEST(CornerNormals, DegenerateFacesAndFileNormalsMakeNoCreases)
     EXPECT_FALSE(given.has_Corner_Normals());
 }
 
+// A cube exported with one normal per face corner (its flat faces) shades with creases, as
+// the file meant, and not with whichever face's normal came last at each vertex.
+TEST(CornerNormals, NormalsGivenPerFaceCornerBecomeCreases)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+                       "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n";
+    const char* faces[] = {"1 3 2", "1 4 3", "5 6 7", "5 7 8", "1 2 6", "1 6 5",
+                           "4 8 7", "4 7 3", "1 5 8", "1 8 4", "2 3 7", "2 7 6"};
+    for (int f = 0; f < 12; ++f) {
+        int a, b, c;
+        std::sscanf(faces[f], "%d %d %d", &a, &b, &c);
+        const std::string n = "//" + std::to_string(1 + f / 2);
+        text += "f " + std::to_string(a) + n + " " + std::to_string(b) + n + " " +
+                std::to_string(c) + n + "\n";
+    }
+    QVCMesh mesh;
+    Read(mesh, "cube_fn.obj", text);
+    mesh.set_Crease_Angle(60.0);
+    ASSERT_TRUE(mesh.has_Corner_Normals());
+    for (QVCMesh::HalfedgeHandle h : mesh.halfedges())
+        if (!mesh.is_boundary(h))
+            EXPECT_TRUE(Same(mesh.Corner_Normal(h), mesh.normal(mesh.face_handle(h))));
+}
+
 TEST(CornerNormals, FollowTheSurfaceWhenItMoves)
 {
     QVCMesh mesh;

@@ -276,3 +276,37 @@ TEST(MeshReader, EveryFormatLoadsTheSameMesh)
         }
     }
 }
+
+// A hard edge written as one normal per face corner (what most exporters do for flat faces)
+// cannot live in one normal per vertex: such normals are set aside for the mesh's own, which
+// split at creases. Normals that agree at every vertex are the file's and are kept.
+TEST(MeshReader, NormalsThatDifferPerFaceCornerAreSetAside)
+{
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool kept;   // the file's normals become the vertex normals
+        bool corner; // reported as per corner
+    } cases[] = {
+        {"none", square + "f 1 2 3\nf 1 3 4\n", false, false},
+        {"one per vertex", square + "vn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n", true, false},
+        // Two normals a hair apart (rounding in the file) still agree.
+        {"nearly equal", square + "vn 0 0 1\nvn 0.0001 0 1\nf 1//1 2//1 3//1\nf 1//2 3//2 4//2\n",
+         true, false},
+        {"per corner", square + "vn 0 0 1\nvn 0 0.5 1\nf 1//1 2//1 3//1\nf 1//2 3//2 4//2\n",
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVMesh::QVCMeshData data;
+        std::string why;
+        ASSERT_TRUE(QVCMeshReader::Read_Bytes(c.text, "square.obj", data, why)) << why;
+        EXPECT_EQ(data.Has_Normals, c.kept);
+        EXPECT_EQ(data.Corner_Normals, c.corner);
+        EXPECT_EQ(data.Normals.size(), c.kept ? data.Points.size() : 0u);
+        if (c.kept) {
+            EXPECT_EQ(data.Normals[0], OpenMesh::Vec3d(0, 0, 1)); // the first corner's
+        }
+    }
+}
