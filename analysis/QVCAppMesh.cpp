@@ -325,7 +325,9 @@ bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVC
     };
     for (int i = 0; i <= last; ++i) {
         QVMesh::QVCMesh keyframe(new QVMesh::QVCTriangleKernel());
-        QVMesh::QVCIOOption option(0, 0.0f);
+        // Points joined as in the first keyframe, or the counts could not match.
+        QVMesh::QVCIOOption option(prop->Weld_Points() ? QVMesh::QVCIOOption::IO_Weld_Points : 0,
+                                   0.0f);
         if (!keyframe.Read_Mesh(files[i], option)) {
             skip(files[i], "Failed to open keyframe file");
             continue;

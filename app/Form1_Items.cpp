@@ -134,6 +134,8 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
         flags |= QVMesh::QVCIOOption::IO_Centerize;
     if (options->Orient_Outward())
         flags |= QVMesh::QVCIOOption::IO_Orient_Outward;
+    if (options->Weld_Points())
+        flags |= QVMesh::QVCIOOption::IO_Weld_Points;
     QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
     io_option.set_Max_Faces(max_faces);
     if (!mesh->Read_Mesh(path, io_option))

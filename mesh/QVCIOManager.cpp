@@ -3,6 +3,7 @@
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
+#include "mesh/QVCPointWelder.h"
 #include "utils/QVCHeldReports.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -78,7 +79,7 @@ bool QVCIOManager::Read_Keeping(QVCMesh& mesh, const std::string& file_name, QVC
     QVCMeshData data;
     if (!have || !QVCMeshReader::Read_Bytes(bytes, file_name, data, m_LastError))
         return false;
-    Orient(data, option);
+    Prepare(data, option);
     Fill_From(mesh, data, option);
     // A read that added properties could not be copied onto a mesh made as this one was.
     if (Property_Layout(mesh) == layout)
@@ -122,9 +123,17 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
     QVCMeshData data;
     if (!QVCMeshReader::Read(file_name, data, m_LastError))
         return false;
-    Orient(data, option);
+    Prepare(data, option);
     Fill_From(mesh, data, option);
     return true;
+}
+
+void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
+{
+    // Joined first: whether a surface is closed, and so which way it faces, depends on it.
+    if (option.has_Flag(QVCIOOption::IO_Weld_Points))
+        QVCPointWelder::Weld(data);
+    Orient(data, option);
 }
 
 void QVCIOManager::Orient(QVCMeshData& data, const QVCIOOption& option)

@@ -17,6 +17,7 @@ public:
         IO_Orient_Outward = 0x10000, // turn a surface that faces inward (QVCOrientation)
         IO_Corner_Normals = 0x20000, // reported by a read: the file's normals differ between the
                                      // faces at a vertex, so they were set aside
+        IO_Weld_Points = 0x40000, // join points at one position (QVCPointWelder)
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.

@@ -1,5 +1,7 @@
 #include "mesh/QVCMeshReader.h"
 
+#include "mesh/QVCPointWelder.h"
+
 #include "utils/QVByteOrderMark.h"
 
 #include <algorithm>
@@ -282,9 +284,7 @@ void Give_Normal(QVCMeshData& data, std::vector<bool>& given, int v, const OpenM
         given.resize(i + 1, false);
     }
     if (given[i]) {
-        const OpenMesh::Vec3d& had = data.Normals[i];
-        const double lengths = had.norm() * n.norm();
-        if (lengths > 0.0 && (had | n) < 0.99995 * lengths)
+        if (!QVCPointWelder::Same_Direction(data.Normals[i], n))
             data.Corner_Normals = true;
         return;
     }
@@ -884,37 +884,25 @@ void Read_Ply(std::string_view bytes, QVCMeshData& data)
 
 // ---- STL ----
 
-struct Point_Key_Hash {
-    std::size_t operator()(const OpenMesh::Vec3d& p) const
-    {
-        std::size_t h = 0;
-        for (int k = 0; k < 3; ++k)
-            h = h * 1000003u ^ std::hash<double>()(p[k]);
-        return h;
-    }
-};
-
 // STL repeats a corner in every triangle that has it; corners at the same position become one
 // vertex so the triangles are connected.
 class Point_Merger {
 public:
     explicit Point_Merger(QVCMeshData& data) : m_Data(data) {}
-    int Index(OpenMesh::Vec3d p)
+    int Index(const OpenMesh::Vec3d& p)
     {
-        for (int k = 0; k < 3; ++k)
-            if (p[k] == 0.0)
-                p[k] = 0.0; // -0 and +0 are one position
-        auto [it, added] = m_Index.emplace(p, static_cast<int>(m_Data.Points.size()));
+        bool added = false;
+        const int index = m_Welder.Place(p, static_cast<int>(m_Data.Points.size()), added);
         if (added) {
             m_Data.Points.push_back(p);
             Checked_Vertex_Count(m_Data.Points.size());
         }
-        return it->second;
+        return index;
     }
 
 private:
     QVCMeshData& m_Data;
-    std::unordered_map<OpenMesh::Vec3d, int, Point_Key_Hash> m_Index;
+    QVCPointWelder m_Welder;
 };
 
 void Read_Binary_Stl(std::string_view bytes, QVCMeshData& data)

@@ -15,6 +15,8 @@ const QVCClassInfo& QVCIOProp::Static_Class_Info()
             .Property("Gravity", &T::Gravity, &T::set_Gravity).In("Mesh I/O Options")
             .Property("Orient_Outward", &T::Orient_Outward, &T::set_Orient_Outward)
             .In("Mesh I/O Options")
+            .Property("Weld_Points", &T::Weld_Points, &T::set_Weld_Points)
+            .In("Mesh I/O Options")
             .Build();
     return info;
 }

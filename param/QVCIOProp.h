@@ -25,6 +25,10 @@ public:
     // Turn a surface that faces inward (a file inside out) to face outward.
     bool Orient_Outward() const { return m_OrientOutward; }
     void set_Orient_Outward(bool value) { m_OrientOutward = value; }
+    // Join points at one position into one vertex, so a surface written as loose triangles
+    // (each with its own corners) is read connected.
+    bool Weld_Points() const { return m_WeldPoints; }
+    void set_Weld_Points(bool value) { m_WeldPoints = value; }
 
 private:
     bool m_Centerize = false;
@@ -32,6 +36,7 @@ private:
     bool m_UseVBO = true;
     bool m_Gravity = false;
     bool m_OrientOutward = true;
+    bool m_WeldPoints = true;
 };
 
 } // namespace ZarvicImage

@@ -267,3 +267,42 @@ TEST(CmdImage, OutputExtensionsAreMatchedInAnyCase)
     EXPECT_EQ(jpg.status, 2);
     EXPECT_TRUE(Contains(jpg.err, "use .eps, .svg or .pdf (traced) or .png or .bmp (raster)"));
 }
+
+// A model written as loose triangles, each with its own three corners (as some exporters
+// write), is read as the connected surface it describes: the same picture as the model.
+// Without the joining each triangle shaded and took splats on its own.
+TEST(CmdImage, ModelOfLooseTrianglesMakesTheModelsPicture)
+{
+    const fs::path dir = Scratch_Subdir("image-loose");
+    std::istringstream model(Read_Whole_File(Model_Path("bunny.obj")));
+    std::vector<std::string> points;
+    std::ofstream loose(dir / "loose.obj");
+    int corners = 0;
+    for (std::string line; std::getline(model, line);) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "v") {
+            points.push_back(line);
+        } else if (key == "f") {
+            for (int i; words >> i;)
+                loose << points[i - 1] << "\n";
+            loose << "f " << corners + 1 << " " << corners + 2 << " " << corners + 3 << "\n";
+            corners += 3;
+        }
+    }
+    loose.close();
+    ASSERT_EQ(corners, 3 * 3674);
+
+    const std::string common = " --size 240x180 --seed 3";
+    auto run = [&](const std::string& model, const char* out, const std::string& extra = "") {
+        const Zarvic_Result r = Run_Zarvic("image " + Quoted(model) + " -o " +
+                                           Quoted(dir / out) + common + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Read_Whole_File((dir / out).string());
+    };
+    const std::string joined = run((dir / "loose.obj").string(), "loose.png");
+    EXPECT_EQ(joined, run(Model_Path("bunny.obj"), "model.png"));
+    EXPECT_NE(joined, run((dir / "loose.obj").string(), "apart.png",
+                          " --set IOProp.Weld_Points=false"));
+}

@@ -147,9 +147,11 @@ TEST(CornerNormals, NormalsGivenPerFaceCornerBecomeCreases)
     Read(mesh, "cube_fn.obj", text);
     mesh.set_Crease_Angle(60.0);
     ASSERT_TRUE(mesh.has_Corner_Normals());
-    for (QVCMesh::HalfedgeHandle h : mesh.halfedges())
-        if (!mesh.is_boundary(h))
+    for (QVCMesh::HalfedgeHandle h : mesh.halfedges()) {
+        if (!mesh.is_boundary(h)) {
             EXPECT_TRUE(Same(mesh.Corner_Normal(h), mesh.normal(mesh.face_handle(h))));
+        }
+    }
 }
 
 TEST(CornerNormals, FollowTheSurfaceWhenItMoves)

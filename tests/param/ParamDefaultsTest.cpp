@@ -279,12 +279,14 @@ const Row kDefaults[] = {
     {"IOProp.Use_VBO", "bool", "true", "Mesh I/O Options", ""},
     {"IOProp.Gravity", "bool", "false", "Mesh I/O Options", ""},
     {"IOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
+    {"IOProp.Weld_Points", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp", "QVCAIOProp", "Animation I/O Properties", "", ""},
     {"AIOProp.Centerize", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Normalize", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Use_VBO", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Gravity", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
+    {"AIOProp.Weld_Points", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Inter_Frames", "int", "0", "Animation I/O options", ""},
 };
 

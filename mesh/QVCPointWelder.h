@@ -1,0 +1,39 @@
+#pragma once
+
+#include <OpenMesh/Core/Geometry/VectorT.hh>
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace QVMesh {
+
+struct QVCMeshData;
+
+// Points at exactly one position become one vertex. Many files repeat a corner in every face
+// that has it: STL always, other formats where an exporter splits vertices at seams or writes
+// each triangle on its own. Left apart, such a surface is a heap of loose triangles: every
+// face shades flat with its own normal and nothing on it can reach past a face. Positions
+// are compared exactly (+0 and -0 are one), so points that merely lie close stay apart.
+class QVCPointWelder {
+public:
+    // The index of the first point placed at p, or `next` when p is new (then placed there).
+    int Place(OpenMesh::Vec3d p, int next, bool& added);
+
+    // Joins the points of `data` that share a position, each to the first of them, keeping
+    // their order otherwise; triangles are renumbered and those left with a repeated corner
+    // (of no area) dropped. Normals the joined points disagree on are set aside as per-corner
+    // normals (Corner_Normals); colours are the first point's. Returns the points joined.
+    static std::size_t Weld(QVCMeshData& data);
+
+    // Whether two file normals point the same way (within about half a degree): closer ones
+    // are taken for one normal written twice with rounding.
+    static bool Same_Direction(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b);
+
+private:
+    struct Key_Hash {
+        std::size_t operator()(const OpenMesh::Vec3d& p) const;
+    };
+    std::unordered_map<OpenMesh::Vec3d, int, Key_Hash> m_Index;
+};
+
+} // namespace QVMesh
