@@ -65,9 +65,6 @@ int Parse_Command_Line(const Args& args, Batch_Options& b)
             b.Force = true;
         } else if (option == "--quiet") {
             b.Quiet = true;
-        } else if (option == "--help" || option == "-h") {
-            std::cout << "usage: zarvic " << Usage() << "\n";
-            return EXIT_DONE;
         } else if (option == "--jobs") {
             auto value = cursor.Next_Value(option);
             long jobs = 0;

@@ -84,9 +84,6 @@ int Run_Image(const Args& args)
             o.Show_Timing = true;
         } else if (option == "--report") {
             o.Report = true;
-        } else if (option == "--help" || option == "-h") {
-            std::cout << "usage: zarvic " << Usage() << "\n";
-            return EXIT_DONE;
         } else if (Is_Image_Value_Option(option)) {
             auto value = cursor.Next_Value(option);
             if (!value || !Parse_Image_Option(option, *value, o))

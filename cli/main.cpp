@@ -29,6 +29,19 @@ void Print_Help(std::ostream& out)
         out << "  " << c.synopsis << "\n";
     out << "\nExit status: 0 done, 1 the work or an output failed, 2 bad usage or input.\n";
 }
+// Whether --help (or -h) is among the options, before a `--` that ends them: every command
+// then prints its usage and does nothing else, as GNU programs do.
+bool Asks_For_Help(const Args& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
 // Mesa's software renderer hands every draw to raster threads by default. Our pictures are
 // many small draws, each followed by a read-back, so the hand-offs cost more than the threads
 // give, even for large pictures (docs/PERFORMANCE.md). Rasterize on the calling thread unless
@@ -77,8 +90,15 @@ int main(int argc, char** argv)
         std::cout << "zarvic " << ZARVIC_VERSION << "\n";
         return EXIT_DONE;
     }
-    for (const Command& c : Commands())
-        if (c.name == first)
-            return c.run(Args(argv + 2, argv + argc));
+    for (const Command& c : Commands()) {
+        if (c.name != first)
+            continue;
+        const Args args(argv + 2, argv + argc);
+        if (Asks_For_Help(args)) {
+            std::cout << "usage: zarvic " << c.synopsis << "\n";
+            return EXIT_DONE;
+        }
+        return c.run(args);
+    }
     return Usage_Error("unknown command '" + first + "' (try 'zarvic --help')");
 }

@@ -22,6 +22,25 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("zarvic ", 0), 0u);
 }
 
+// Every command answers --help (or -h, anywhere before `--`) with its usage and exit 0,
+// whatever else is on the line.
+TEST(Cli, EveryCommandPrintsItsUsageForHelp)
+{
+    const char* cases[] = {"batch --help",        "camera -h",     "gl-info --help",
+                           "image --help",        "info x.obj -h", "params --help",
+                           "points --help",       "video a.zv --bogus --help"};
+    for (const char* args : cases) {
+        const Zarvic_Result r = Run_Zarvic(args);
+        const std::string name = std::string(args).substr(0, std::string(args).find(' '));
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_EQ(r.out.rfind("usage: zarvic " + name + " ", 0), 0u) << args << ": " << r.out;
+        EXPECT_TRUE(r.err.empty()) << args << ": " << r.err;
+    }
+    // After `--` it is an operand: a model named --help, which does not exist.
+    const Zarvic_Result r = Run_Zarvic("info -- --help");
+    EXPECT_EQ(r.status, 2) << r.out;
+}
+
 TEST(Cli, UsageErrorsExitTwoWithOneLine)
 {
     const char* cases[] = {"", "no-such-command", "camera", "camera --yaw", "camera --yaw abc -o x.view",
