@@ -2,6 +2,8 @@
 
 #include "mesh/QVCMeshReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,15 +33,67 @@ bool QVCPointWelder::Same_Direction(const OpenMesh::Vec3d& a, const OpenMesh::Ve
     return lengths <= 0.0 || (a | b) >= 0.99995 * lengths;
 }
 
+namespace {
+
+// 1 for each point whose position another point shares.
+std::vector<char> Shared_Positions(const std::vector<OpenMesh::Vec3d>& points)
+{
+    QVCPointWelder welder;
+    std::vector<char> shared(points.size(), 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        bool added = false;
+        const int first = welder.Place(points[i], static_cast<int>(i), added);
+        if (!added)
+            shared[i] = shared[first] = 1;
+    }
+    return shared;
+}
+
+// Of the shared points, those with an edge that only one triangle has: the border of a
+// surface as the file wrote it. Only the edges at shared points are counted.
+std::vector<char> On_Border(const QVCMeshData& data, const std::vector<char>& shared)
+{
+    std::unordered_map<std::uint64_t, int> uses;
+    auto key = [](int a, int b) {
+        return (std::uint64_t(std::min(a, b)) << 32) | std::uint32_t(std::max(a, b));
+    };
+    for (const std::array<int, 3>& t : data.Triangles)
+        for (int k = 0; k < 3; ++k)
+            if (shared[t[k]] || shared[t[(k + 1) % 3]])
+                ++uses[key(t[k], t[(k + 1) % 3])];
+    std::vector<char> border(shared.size(), 0);
+    for (const auto& [edge, count] : uses)
+        if (count == 1) {
+            border[edge >> 32] = 1;
+            border[edge & 0xffffffffu] = 1;
+        }
+    for (std::size_t i = 0; i < border.size(); ++i)
+        border[i] = border[i] && shared[i];
+    return border;
+}
+
+} // namespace
+
 std::size_t QVCPointWelder::Weld(QVCMeshData& data)
 {
+    const std::vector<char> shared = Shared_Positions(data.Points);
+    if (std::find(shared.begin(), shared.end(), 1) == shared.end())
+        return 0;
+    std::vector<char> joinable = On_Border(data, shared);
+    // A triangle with two corners at one place has no area; joined, it would name one vertex
+    // twice, which no mesh can hold. Its corners keep their own points, as written.
+    for (const std::array<int, 3>& t : data.Triangles)
+        for (int k = 0; k < 3; ++k)
+            if (data.Points[t[k]] == data.Points[t[(k + 1) % 3]])
+                joinable[t[0]] = joinable[t[1]] = joinable[t[2]] = 0;
     QVCPointWelder welder;
     std::vector<int> to(data.Points.size());
     std::size_t kept = 0;
     bool normals_agree = true;
     for (std::size_t i = 0; i < data.Points.size(); ++i) {
-        bool added = false;
-        to[i] = welder.Place(data.Points[i], static_cast<int>(kept), added);
+        bool added = true;
+        to[i] = joinable[i] ? welder.Place(data.Points[i], static_cast<int>(kept), added)
+                            : static_cast<int>(kept);
         if (!added) {
             if (!data.Normals.empty())
                 normals_agree = normals_agree &&
@@ -67,13 +121,8 @@ std::size_t QVCPointWelder::Weld(QVCMeshData& data)
     } else if (!data.Normals.empty()) {
         data.Normals.resize(kept);
     }
-    std::size_t out = 0;
-    for (const std::array<int, 3>& t : data.Triangles) {
-        const std::array<int, 3> w = {to[t[0]], to[t[1]], to[t[2]]};
-        if (w[0] != w[1] && w[1] != w[2] && w[2] != w[0])
-            data.Triangles[out++] = w;
-    }
-    data.Triangles.resize(out);
+    for (std::array<int, 3>& t : data.Triangles)
+        t = {to[t[0]], to[t[1]], to[t[2]]};
     return joined;
 }
 

@@ -19,9 +19,11 @@ public:
     // The index of the first point placed at p, or `next` when p is new (then placed there).
     int Place(OpenMesh::Vec3d p, int next, bool& added);
 
-    // Joins the points of `data` that share a position, each to the first of them, keeping
-    // their order otherwise; triangles are renumbered and those left with a repeated corner
-    // (of no area) dropped. Normals the joined points disagree on are set aside as per-corner
+    // Joins the points of `data` that share a position and lie on a border of the surface as
+    // written (an edge of theirs belongs to one triangle only: a seam, a loose triangle), each
+    // to the first such point, keeping their order otherwise. Points inside a surface stay
+    // apart: joining two of them would pinch two surfaces together at one vertex; so do the
+    // corners of a triangle with two corners at one place. Triangles are renumbered. Normals the joined points disagree on are set aside as per-corner
     // normals (Corner_Normals); colours are the first point's. Returns the points joined.
     static std::size_t Weld(QVCMeshData& data);
 

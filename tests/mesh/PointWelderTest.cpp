@@ -83,13 +83,35 @@ TEST(PointWelder, NormalsTheJoinedPointsDisagreeOnAreSetAside)
     }
 }
 
-TEST(PointWelder, TrianglesLeftWithARepeatedCornerAreDropped)
+TEST(PointWelder, TrianglesOfNoAreaKeepTheirCorners)
 {
     QVCMeshData data;
-    // The second triangle's corners 3 and 4 lie at one position: it has no area.
+    // The second triangle's corners 3 and 4 lie at one place: joined, it would name one vertex
+    // twice. Its corner 5 keeps its own point too, though the first triangle has one there.
     data.Points = {Vec3d(0, 0, 0), Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(2, 2, 0),
                    Vec3d(2, 2, 0), Vec3d(0, 1, 0)};
     data.Triangles = {{0, 1, 2}, {3, 4, 5}};
-    EXPECT_EQ(QVCPointWelder::Weld(data), 2u);
-    EXPECT_EQ(data.Triangles, (std::vector<std::array<int, 3>>{{0, 1, 2}}));
+    const QVCMeshData before = data;
+    EXPECT_EQ(QVCPointWelder::Weld(data), 0u);
+    EXPECT_EQ(data.Points, before.Points);
+    EXPECT_EQ(data.Triangles, before.Triangles);
+}
+
+// Two closed fans around copies of one point (two surfaces touching at a point, written with
+// a vertex each) stay apart: joined, the vertex would pinch them into one that no face order
+// can walk around.
+TEST(PointWelder, PointsInsideASurfaceStayApart)
+{
+    QVCMeshData data;
+    // Two tetrahedra sharing the position of their apex, each closed.
+    data.Points = {Vec3d(0, 0, 0), Vec3d(1, 0, 1), Vec3d(-1, 0, 1), Vec3d(0, 1, 1),
+                   Vec3d(0, 0, 0), Vec3d(1, 0, -1), Vec3d(-1, 0, -1), Vec3d(0, 1, -1)};
+    for (int base : {0, 4})
+        for (const std::array<int, 3>& t :
+             std::vector<std::array<int, 3>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 1}, {1, 3, 2}})
+            data.Triangles.push_back({base + t[0], base + t[1], base + t[2]});
+    const QVCMeshData before = data;
+    EXPECT_EQ(QVCPointWelder::Weld(data), 0u);
+    EXPECT_EQ(data.Points, before.Points);
+    EXPECT_EQ(data.Triangles, before.Triangles);
 }
