@@ -1,6 +1,7 @@
 #include "mesh/QVCIOManager.h"
 
 #include "mesh/QVCMesh.h"
+#include "mesh/QVCFaceWinding.h"
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
 #include "mesh/QVCPointWelder.h"
@@ -130,9 +131,12 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
 
 void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
 {
-    // Joined first: whether a surface is closed, and so which way it faces, depends on it.
+    // In this order: which faces are neighbours depends on the joining, and whether a surface
+    // is closed, and so which way it faces, on both.
     if (option.has_Flag(QVCIOOption::IO_Weld_Points))
         QVCPointWelder::Weld(data);
+    if (option.has_Flag(QVCIOOption::IO_Wind_Alike))
+        QVCFaceWinding::Make_Alike(data);
     Orient(data, option);
 }
 

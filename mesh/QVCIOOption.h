@@ -18,6 +18,7 @@ public:
         IO_Corner_Normals = 0x20000, // reported by a read: the file's normals differ between the
                                      // faces at a vertex, so they were set aside
         IO_Weld_Points = 0x40000, // join points at one position (QVCPointWelder)
+        IO_Wind_Alike = 0x80000,  // turn faces to wind as their neighbours (QVCFaceWinding)
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.

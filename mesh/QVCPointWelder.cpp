@@ -4,17 +4,40 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace QVMesh {
 
-std::size_t QVCPointWelder::Key_Hash::operator()(const OpenMesh::Vec3d& p) const
+namespace {
+
+std::uint64_t Bits(double value)
 {
-    std::size_t h = 0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+std::size_t QVCPointWelder::Slot_Of(const OpenMesh::Vec3d& p) const
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
     for (int k = 0; k < 3; ++k)
-        h = h * 1000003u ^ std::hash<double>()(p[k]);
-    return h;
+        h = (h ^ Bits(p[k])) * 0xBF58476D1CE4E5B9ull;
+    const std::size_t mask = m_Slots.size() - 1;
+    std::size_t slot = (h ^ (h >> 31)) & mask;
+    while (m_Slots[slot] != 0 && m_Keys[m_Slots[slot] - 1] != p)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void QVCPointWelder::Grow()
+{
+    m_Slots.assign(std::max<std::size_t>(64, m_Slots.size() * 2), 0);
+    for (std::size_t i = 0; i < m_Keys.size(); ++i)
+        m_Slots[Slot_Of(m_Keys[i])] = static_cast<std::uint32_t>(i + 1);
 }
 
 int QVCPointWelder::Place(OpenMesh::Vec3d p, int next, bool& added)
@@ -22,9 +45,17 @@ int QVCPointWelder::Place(OpenMesh::Vec3d p, int next, bool& added)
     for (int k = 0; k < 3; ++k)
         if (p[k] == 0.0)
             p[k] = 0.0; // -0 and +0 are one position
-    const auto [it, is_new] = m_Index.emplace(p, next);
-    added = is_new;
-    return it->second;
+    // At most half full, so a search meets an empty slot soon.
+    if (2 * (m_Keys.size() + 1) > m_Slots.size())
+        Grow();
+    const std::size_t slot = Slot_Of(p);
+    added = m_Slots[slot] == 0;
+    if (!added)
+        return m_Values[m_Slots[slot] - 1];
+    m_Keys.push_back(p);
+    m_Values.push_back(next);
+    m_Slots[slot] = static_cast<std::uint32_t>(m_Keys.size());
+    return next;
 }
 
 bool QVCPointWelder::Same_Direction(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b)

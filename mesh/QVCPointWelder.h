@@ -3,7 +3,8 @@
 #include <OpenMesh/Core/Geometry/VectorT.hh>
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace QVMesh {
 
@@ -32,10 +33,13 @@ public:
     static bool Same_Direction(const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b);
 
 private:
-    struct Key_Hash {
-        std::size_t operator()(const OpenMesh::Vec3d& p) const;
-    };
-    std::unordered_map<OpenMesh::Vec3d, int, Key_Hash> m_Index;
+    void Grow();
+    std::size_t Slot_Of(const OpenMesh::Vec3d& p) const;
+
+    // An open-addressed table: each slot holds 1 + an index into m_Keys, or 0 when empty.
+    std::vector<std::uint32_t> m_Slots;
+    std::vector<OpenMesh::Vec3d> m_Keys;
+    std::vector<int> m_Values;
 };
 
 } // namespace QVMesh

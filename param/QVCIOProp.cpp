@@ -17,6 +17,8 @@ const QVCClassInfo& QVCIOProp::Static_Class_Info()
             .In("Mesh I/O Options")
             .Property("Weld_Points", &T::Weld_Points, &T::set_Weld_Points)
             .In("Mesh I/O Options")
+            .Property("Wind_Alike", &T::Wind_Alike, &T::set_Wind_Alike)
+            .In("Mesh I/O Options")
             .Build();
     return info;
 }

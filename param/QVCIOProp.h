@@ -29,6 +29,9 @@ public:
     // (each with its own corners) is read connected.
     bool Weld_Points() const { return m_WeldPoints; }
     void set_Weld_Points(bool value) { m_WeldPoints = value; }
+    // Turn faces wound against their neighbours to wind as most of their surface does.
+    bool Wind_Alike() const { return m_WindAlike; }
+    void set_Wind_Alike(bool value) { m_WindAlike = value; }
 
 private:
     bool m_Centerize = false;
@@ -37,6 +40,7 @@ private:
     bool m_Gravity = false;
     bool m_OrientOutward = true;
     bool m_WeldPoints = true;
+    bool m_WindAlike = true;
 };
 
 } // namespace ZarvicImage

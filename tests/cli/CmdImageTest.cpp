@@ -268,41 +268,63 @@ TEST(CmdImage, OutputExtensionsAreMatchedInAnyCase)
     EXPECT_TRUE(Contains(jpg.err, "use .eps, .svg or .pdf (traced) or .png or .bmp (raster)"));
 }
 
-// A model written as loose triangles, each with its own three corners (as some exporters
-// write), is read as the connected surface it describes: the same picture as the model.
-// Without the joining each triangle shaded and took splats on its own.
-TEST(CmdImage, ModelOfLooseTrianglesMakesTheModelsPicture)
+// Models written carelessly make the model's own picture: as loose triangles, each with its
+// own three corners (as some exporters write), or with a share of faces wound the other way.
+// Before, each loose or turned triangle came apart from its neighbours, shading and taking
+// splats on its own; each repair is an option, and without it the picture differs.
+TEST(CmdImage, CarelesslyWrittenModelsMakeTheModelsPicture)
 {
-    const fs::path dir = Scratch_Subdir("image-loose");
-    std::istringstream model(Read_Whole_File(Model_Path("bunny.obj")));
+    const fs::path dir = Scratch_Subdir("image-careless");
     std::vector<std::string> points;
-    std::ofstream loose(dir / "loose.obj");
-    int corners = 0;
+    std::vector<std::array<int, 3>> faces;
+    std::istringstream model(Read_Whole_File(Model_Path("bunny.obj")));
     for (std::string line; std::getline(model, line);) {
         std::istringstream words(line);
         std::string key;
         words >> key;
-        if (key == "v") {
+        std::array<int, 3> t{};
+        if (key == "v")
             points.push_back(line);
-        } else if (key == "f") {
-            for (int i; words >> i;)
+        else if (key == "f" && words >> t[0] >> t[1] >> t[2])
+            faces.push_back(t);
+    }
+    ASSERT_EQ(faces.size(), 3674u);
+    {
+        std::ofstream loose(dir / "loose.obj");
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            for (int i : faces[f])
                 loose << points[i - 1] << "\n";
-            loose << "f " << corners + 1 << " " << corners + 2 << " " << corners + 3 << "\n";
-            corners += 3;
+            loose << "f " << 3 * f + 1 << " " << 3 * f + 2 << " " << 3 * f + 3 << "\n";
+        }
+        std::ofstream turned(dir / "turned.obj");
+        for (const std::string& p : points)
+            turned << p << "\n";
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            const std::array<int, 3>& t = faces[f];
+            if (f % 3 == 1)
+                turned << "f " << t[0] << " " << t[2] << " " << t[1] << "\n";
+            else
+                turned << "f " << t[0] << " " << t[1] << " " << t[2] << "\n";
         }
     }
-    loose.close();
-    ASSERT_EQ(corners, 3 * 3674);
-
-    const std::string common = " --size 240x180 --seed 3";
-    auto run = [&](const std::string& model, const char* out, const std::string& extra = "") {
+    // The picture, and whether the run said nothing (no word of faces it could not join).
+    auto run = [&](const std::string& model, const std::string& extra, bool& quiet) {
         const Zarvic_Result r = Run_Zarvic("image " + Quoted(model) + " -o " +
-                                           Quoted(dir / out) + common + extra);
+                                           Quoted(dir / "out.png") + " --size 240x180 --seed 3" +
+                                           extra);
         EXPECT_EQ(r.status, 0) << r.err;
-        return Read_Whole_File((dir / out).string());
+        quiet = r.err.empty();
+        return Read_Whole_File((dir / "out.png").string());
     };
-    const std::string joined = run((dir / "loose.obj").string(), "loose.png");
-    EXPECT_EQ(joined, run(Model_Path("bunny.obj"), "model.png"));
-    EXPECT_NE(joined, run((dir / "loose.obj").string(), "apart.png",
-                          " --set IOProp.Weld_Points=false"));
+    bool quiet = false;
+    const std::string expected = run(Model_Path("bunny.obj"), "", quiet);
+    const std::pair<const char*, const char*> cases[] = {{"loose.obj", "IOProp.Weld_Points"},
+                                                         {"turned.obj", "IOProp.Wind_Alike"}};
+    for (const auto& [name, option] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run((dir / name).string(), "", quiet), expected);
+        EXPECT_TRUE(quiet);
+        EXPECT_NE(run((dir / name).string(), " --set " + std::string(option) + "=false", quiet),
+                  expected);
+    }
 }
