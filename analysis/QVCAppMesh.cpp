@@ -180,6 +180,20 @@ double QVCAppMesh::Corner_Smooth_Shade(HalfedgeHandle h) const
     return Smooth_Shade(-(m_ShadeLight | Corner_Normal(h)));
 }
 
+double QVCAppMesh::Smooth_Shade_Behind(VertexHandle v) const
+{
+    if (!has_Shade() || !get_VNormal_Prop().is_valid())
+        return 1.0;
+    return Smooth_Shade(m_ShadeLight | property(get_VNormal_Prop(), v));
+}
+
+double QVCAppMesh::Corner_Smooth_Shade_Behind(HalfedgeHandle h) const
+{
+    if (!has_Shade() || !get_VNormal_Prop().is_valid())
+        return 1.0;
+    return Smooth_Shade(m_ShadeLight | Corner_Normal(h));
+}
+
 void QVCAppMesh::Request_Importance(const QVCShadeInput* shade)
 {
     if (!shade)

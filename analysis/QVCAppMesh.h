@@ -98,6 +98,10 @@ public:
     // The smooth shade of face(h)'s corner at to_vertex(h), from its corner normal and the
     // light of the last Request_Shade (1 without shade).
     double Corner_Smooth_Shade(HalfedgeHandle h) const;
+    // The same seen from behind, for the faces the camera sees from their back: the normal
+    // turned to face the camera, lit by the same light (1 without shade).
+    double Smooth_Shade_Behind(VertexHandle v) const;
+    double Corner_Smooth_Shade_Behind(HalfedgeHandle h) const;
     VDouble_Handle get_VImptn_Prop() const { return m_VImptn; }
     VDouble_Handle get_VImptn2_Prop() const { return m_VImptn2; }
 

@@ -267,7 +267,7 @@ void Form1::Render_Shaded(QVCAppItem* app_item)
         QVCShadeParam& shading = item->MeshParam().Sample().Importance().Shading();
         item->Mesh()->set_Crease_Angle(shading.Crease_Angle());
         const QVCShadeInput shade = Make_Shade_Input(shading);
-        QVCShadedRender::Render(*item->Mesh(), shade.Light_Vec);
+        QVCShadedRender::Render(*item->Mesh(), shade.Light_Vec, shading.Two_Sided());
     }
 }
 

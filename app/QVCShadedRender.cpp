@@ -25,10 +25,12 @@ void main()
 
 const char* const fragment_source = R"(#version 120
 uniform vec3 u_light;
+uniform bool u_two_sided;
 varying vec3 v_normal;
 void main()
 {
-    float grey = max(0.0, -dot(u_light, normalize(v_normal)));
+    vec3 n = u_two_sided && !gl_FrontFacing ? -v_normal : v_normal;
+    float grey = max(0.0, -dot(u_light, normalize(n)));
     gl_FragColor = vec4(grey, grey, grey, 1.0);
 }
 )";
@@ -113,7 +115,8 @@ void Draw_Faces(QVMesh::QVCMesh& mesh)
 
 } // namespace
 
-bool QVCShadedRender::Render(QVMesh::QVCMesh& mesh, const QVUtils::Vec3d& light_vec)
+bool QVCShadedRender::Render(QVMesh::QVCMesh& mesh, const QVUtils::Vec3d& light_vec,
+                             bool two_sided)
 {
     if (!mesh.get_VPoint_Prop().is_valid() || !mesh.get_VNormal_Prop().is_valid()) {
         Throw_Debug_Msg("QVCShadedRender", "Render", "the mesh has no positions or normals");
@@ -141,6 +144,8 @@ bool QVCShadedRender::Render(QVMesh::QVCMesh& mesh, const QVUtils::Vec3d& light_
     glUniform3f(glGetUniformLocation(program.Id(), "u_light"),
                 static_cast<float>(light_vec.x * scale), static_cast<float>(light_vec.y * scale),
                 static_cast<float>(light_vec.z * scale));
+    glUniform1i(glGetUniformLocation(program.Id(), "u_two_sided"),
+                two_sided && mesh.Has_Border() ? 1 : 0);
     Draw_Faces(mesh);
     glUseProgram(static_cast<GLuint>(previous));
     glPopAttrib();

@@ -13,11 +13,13 @@ namespace ZarvicImage {
 // direction the light travels in, both in the mesh's own coordinates (as the per-vertex shading
 // reads them). Uses the current matrices and draws every face with a small GLSL program in
 // place of the fixed lighting, whatever the mesh's display settings; colour and depth are
-// written, nothing else changes.
+// written, nothing else changes. Two-sided, the faces of an open mesh that the camera sees
+// from behind shade with their normals turned (a closed mesh never shows them).
 class QVCShadedRender {
 public:
     // False, with a report, when the program cannot be built in the current context.
-    static bool Render(QVMesh::QVCMesh& mesh, const QVUtils::Vec3d& light_vec);
+    static bool Render(QVMesh::QVCMesh& mesh, const QVUtils::Vec3d& light_vec,
+                       bool two_sided = true);
 };
 
 } // namespace ZarvicImage

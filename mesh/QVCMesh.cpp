@@ -393,6 +393,14 @@ bool QVCMesh::Has_Surface_Vertex() const
     return false;
 }
 
+bool QVCMesh::Has_Border() const
+{
+    for (HalfedgeHandle h : halfedges())
+        if (is_boundary(h))
+            return true;
+    return false;
+}
+
 void QVCMesh::Update_AABB(bool enlarge)
 {
     if (!mp_AABB)

@@ -145,6 +145,8 @@ public:
     void Update_AABB(bool enlarge);
     // Whether some face uses some vertex.
     bool Has_Surface_Vertex() const;
+    // Whether an edge has a face on one side only: an open surface, whose back can be seen.
+    bool Has_Border() const;
     void Release_AABB() { mp_AABB.reset(); }
     const AABB& get_AABB() const { return *mp_AABB; }
     AABB* get_AABBPtr() const { return mp_AABB.get(); }

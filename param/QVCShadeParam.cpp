@@ -13,6 +13,8 @@ const QVCClassInfo& QVCShadeParam::Static_Class_Info()
                                          .Object("Dot_Value", &T::Dot_Value)
                                          .Property("Crease_Angle", &T::Crease_Angle,
                                                    &T::set_Crease_Angle)
+                                         .Property("Two_Sided", &T::Two_Sided,
+                                                   &T::set_Two_Sided)
                                          .Build();
     return info;
 }

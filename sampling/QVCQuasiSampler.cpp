@@ -142,7 +142,8 @@ cv::Mat QVCQuasiSampler::Render_Shading(QVCAppMesh& mesh, const QVCGrid& rect,
     return Render_Greys(mesh, rect, param.Shading().Enabled());
 }
 
-cv::Mat QVCQuasiSampler::Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw)
+cv::Mat QVCQuasiSampler::Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw,
+                                      const std::function<void()>& colour_behind)
 {
     const int w = static_cast<int>(rect.Width());
     const int h = static_cast<int>(rect.Height());
@@ -160,7 +161,19 @@ cv::Mat QVCQuasiSampler::Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, boo
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        Render_Vertex_Colours(mesh);
+        if (colour_behind) {
+            // Each side in its own greys; the depth test keeps the nearest of both.
+            glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            Render_Vertex_Colours(mesh);
+            colour_behind();
+            glCullFace(GL_FRONT);
+            Render_Vertex_Colours(mesh);
+            glPopAttrib();
+        } else {
+            Render_Vertex_Colours(mesh);
+        }
         glReadPixels(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),
                      w, h, GL_RED, GL_UNSIGNED_BYTE, greys.data);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "sampling/QVCSampler.h"
 #include "utils/QVCSingleton.h"
 
@@ -80,8 +82,11 @@ private:
     // off the object or the search finds no vertex.
     static int Surface_Point(Run& run, double x, double y, Window_Sample& at, float& depth,
                              double q[3]);
-    // The mesh in its vertex greys (when draw), red channel over the rectangle.
-    static cv::Mat Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw);
+    // The mesh in its vertex greys (when draw), red channel over the rectangle. With
+    // colour_behind, the faces that turn their front to the camera are drawn first, then
+    // colour_behind recolours the mesh and the faces that turn their back are drawn.
+    static cv::Mat Render_Greys(QVCAppMesh& mesh, const QVCGrid& rect, bool draw,
+                                const std::function<void()>& colour_behind = {});
     static void Place_Decal(Run& run, double x, double y);
     static void Place_View_Decal(Run& run, double x, double y);
     static bool Sample_Classic(Run& run, QVCImptSParam& param);

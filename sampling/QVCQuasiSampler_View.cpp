@@ -43,6 +43,18 @@ struct Vertex_Darkness {
     }
 };
 
+// The same for the faces the camera sees from behind (their normals turned towards it).
+struct Darkness_Behind {
+    double operator()(const QVCAppMesh& mesh, QVCAppMesh::VertexHandle v) const
+    {
+        return mesh.Smooth_Shade_Behind(v);
+    }
+    double operator()(const QVCAppMesh& mesh, QVCAppMesh::HalfedgeHandle h) const
+    {
+        return mesh.Corner_Smooth_Shade_Behind(h);
+    }
+};
+
 // The darkness values of the object's pixels at the given fractions of their sorted order,
 // read off a histogram of the 256 greys.
 std::pair<double, double> Darkness_Range(const cv::Mat& darkness, const cv::Mat& object,
@@ -217,7 +229,11 @@ cv::Mat QVCQuasiSampler::Render_View_Importance(QVCAppMesh& mesh, QVCSampleMask&
         mesh.Release_Shade();
     }
     mesh.Convert_To_Grey(Vertex_Darkness{});
-    const cv::Mat darkness = Render_Greys(mesh, mask.Rectangle(), true);
+    // A closed surface never shows its back: only an open one is drawn side by side.
+    std::function<void()> colour_behind;
+    if (input.Enabled && param.Shading().Two_Sided() && mesh.Has_Border())
+        colour_behind = [&mesh] { mesh.Convert_To_Grey(Darkness_Behind{}); };
+    const cv::Mat darkness = Render_Greys(mesh, mask.Rectangle(), true, colour_behind);
     const cv::Mat* object = mask.Mask_Image().Matrix();
     const bool has_object = object && object->size() == darkness.size();
 

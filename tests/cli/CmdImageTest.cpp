@@ -121,22 +121,27 @@ TEST(CmdImage, CameraThatSeesNothingFailsWithTheReportLines)
 TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
 {
     // A square tilted back by 60 degrees: its normal makes 60 degrees with the default light,
-    // which travels along -z, so the lit side is grey 255 x 0.5; the same square wound the
-    // other way faces away from the light and is black.
+    // which travels along -z, so the lit side is grey 255 x 0.5. The same square wound the
+    // other way turns its back to the camera, which sees that back lit as the front was
+    // (two-sided, as a thin sheet is); shaded by its front alone, it is black.
     const fs::path dir = Scratch_Subdir("image-shaded");
     const std::string vertices = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
     struct Case {
         const char* name;
         const char* faces;
+        const char* options;
         int grey_min, grey_max;
-    } const cases[] = {{"facing", "f 1 2 3\nf 1 3 4\n", 127, 128},
-                       {"facing away", "f 1 3 2\nf 1 4 3\n", 0, 0}};
+    } const cases[] = {
+        {"facing", "f 1 2 3\nf 1 3 4\n", "", 127, 128},
+        {"facing away", "f 1 3 2\nf 1 4 3\n", "", 127, 128},
+        {"facing away, one-sided", "f 1 3 2\nf 1 4 3\n",
+         " --set MeshParam.Sample.Importance.Shading.Two_Sided=false", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "tilted.obj") << vertices << c.faces;
         const Zarvic_Result r = Run_Zarvic(
             "image " + Quoted(dir / "tilted.obj") + " -o " + Quoted(dir / "shaded.png") +
-            " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png"));
+            " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png") + c.options);
         ASSERT_EQ(r.status, 0) << r.err;
         const cv::Mat shaded = cv::imread((dir / "shaded.png").string(), cv::IMREAD_COLOR);
         const cv::Mat mask = cv::imread((dir / "mask.png").string(), cv::IMREAD_GRAYSCALE);

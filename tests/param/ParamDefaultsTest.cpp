@@ -116,6 +116,7 @@ const Row kDefaults[] = {
     {"MeshParam.Sample.Importance.Shading.Dot_Value.Minimum", "double", "0.43", "", ""},
     {"MeshParam.Sample.Importance.Shading.Dot_Value.Maximum", "double", "0.76", "", ""},
     {"MeshParam.Sample.Importance.Shading.Crease_Angle", "double", "60", "", ""},
+    {"MeshParam.Sample.Importance.Shading.Two_Sided", "bool", "true", "", ""},
     {"MeshParam.Sample.Importance.View", "QVCViewSplatParam", "View-Sized Splat Parameters", "", ""},
     {"MeshParam.Sample.Importance.View.Radius", "double", "0.025", "", ""},
     {"MeshParam.Sample.Importance.View.Min_Pixels", "double", "6", "", ""},

@@ -314,24 +314,33 @@ namespace {
 
 // A roof seen from above: two slopes of 6 x 12 cells meeting at a ridge along x = 0, turned
 // 90 degrees apart, lit so that the right slope faces the light and the left is edge-on to it.
+// Wound the other way, the camera sees the backs of its faces (a roof seen from inside).
+std::string Roof_Text(bool wound_back)
+{
+    std::string text;
+    for (int j = 0; j <= 12; ++j)
+        for (int i = 0; i <= 12; ++i) {
+            const double x = -0.6 + 0.1 * i;
+            text += "v " + std::to_string(x) + " " + std::to_string(-0.6 + 0.1 * j) + " " +
+                    std::to_string(-std::abs(x)) + "\n";
+        }
+    auto id = [](int i, int j) { return " " + std::to_string(1 + j * 13 + i); };
+    auto face = [&](const std::string& a, const std::string& b, const std::string& c) {
+        return "f" + a + (wound_back ? c + b : b + c) + "\n";
+    };
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i) {
+            text += face(id(i, j), id(i + 1, j), id(i + 1, j + 1));
+            text += face(id(i, j), id(i + 1, j + 1), id(i, j + 1));
+        }
+    return text;
+}
+
 struct Roof : Sampled_Mesh {
     void SetUp() override
     {
         Scene::SetUp();
-        std::string text;
-        for (int j = 0; j <= 12; ++j)
-            for (int i = 0; i <= 12; ++i) {
-                const double x = -0.6 + 0.1 * i;
-                text += "v " + std::to_string(x) + " " + std::to_string(-0.6 + 0.1 * j) + " " +
-                        std::to_string(-std::abs(x)) + "\n";
-            }
-        auto id = [](int i, int j) { return std::to_string(1 + j * 13 + i); };
-        for (int j = 0; j < 12; ++j)
-            for (int i = 0; i < 12; ++i) {
-                text += "f " + id(i, j) + " " + id(i + 1, j) + " " + id(i + 1, j + 1) + "\n";
-                text += "f " + id(i, j) + " " + id(i + 1, j + 1) + " " + id(i, j + 1) + "\n";
-            }
-        mesh = SamplerTest::Load_Mesh(Write_Scratch("roof.obj", text));
+        mesh = SamplerTest::Load_Mesh(Write_Scratch("roof.obj", Roof_Text(false)));
         ASSERT_TRUE(mesh);
         Look_Down_Z(1.0);
         mask = Make_Mask(*mesh);
@@ -368,5 +377,29 @@ TEST_F(Roof, EachSideOfACreaseTakesTheImportanceOfItsOwnSlope)
             EXPECT_GT(std::abs(at(-4) - left), 20);
             EXPECT_GT(std::abs(at(4) - right), 20);
         }
+    }
+}
+
+TEST_F(Roof, TheBackOfAnOpenSurfaceShadesAsTheSideTheCameraSees)
+{
+    std::unique_ptr<QVCAppMesh> back =
+        SamplerTest::Load_Mesh(Write_Scratch("roof_back.obj", Roof_Text(true)));
+    ASSERT_TRUE(back);
+    ASSERT_LT(back->normal(*back->faces_begin())[2], 0.0); // its faces turn from the camera
+    const cv::Mat front =
+        QVCQuasiSampler::Render_View_Importance(*mesh, *mask, sample.Importance());
+    // Two-sided, the roof seen from inside takes the importance of the roof seen from
+    // outside; one-sided, its slopes shade by the fronts the camera cannot see.
+    for (bool two_sided : {true, false}) {
+        SCOPED_TRACE(two_sided ? "two-sided" : "one-sided");
+        sample.Importance().Shading().set_Two_Sided(two_sided);
+        const cv::Mat seen = QVCQuasiSampler::Render_View_Importance(*back, *mask, sample.Importance());
+        ASSERT_EQ(seen.size(), front.size());
+        double largest = 0.0;
+        cv::minMaxLoc(cv::abs(seen - front) + cv::abs(front - seen), nullptr, &largest);
+        if (two_sided)
+            EXPECT_LE(largest, 1.0);
+        else
+            EXPECT_GT(largest, 100.0);
     }
 }
