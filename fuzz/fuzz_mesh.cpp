@@ -1,8 +1,11 @@
 // Mesh loading from bytes: the reader of one format (ZARVIC_FUZZ_EXT) and the mesh built from
 // what it read, as QVCIOManager::Read_Mesh does for a file.
+#include "mesh/QVCFaceWinding.h"
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
+#include "mesh/QVCOrientation.h"
+#include "mesh/QVCPointWelder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             __builtin_trap(); // a refusal always says why
         return 0;
     }
-    for (const auto& t : data.Triangles)
-        for (int v : t)
-            if (v < 0 || static_cast<std::size_t>(v) >= data.Points.size())
-                __builtin_trap();
+    auto check = [&data] {
+        for (const auto& t : data.Triangles)
+            for (int v : t)
+                if (v < 0 || static_cast<std::size_t>(v) >= data.Points.size())
+                    __builtin_trap();
+        if (!data.Normals.empty() && data.Normals.size() != data.Points.size())
+            __builtin_trap();
+    };
+    check();
+    // The repairs a default read makes, in its order.
+    QVMesh::QVCPointWelder::Weld(data);
+    check();
+    QVMesh::QVCFaceWinding::Make_Alike(data);
+    QVMesh::QVCOrientation::Orient_Outward(data);
     QVMesh::QVCMesh mesh;
     QVMesh::QVCIOManager::Fill_Mesh(mesh, data);
     return 0;
