@@ -339,13 +339,15 @@ bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVC
     };
     for (int i = 0; i <= last; ++i) {
         QVMesh::QVCMesh keyframe(new QVMesh::QVCTriangleKernel());
-        // Points joined and faces wound as in the first keyframe, or the counts could differ
+        // Points joined and faces dropped and wound as in the first keyframe, or the counts could differ
         // (a face the mesh cannot hold comes with vertices of its own).
         int flags = 0;
         if (prop->Weld_Points())
             flags |= QVMesh::QVCIOOption::IO_Weld_Points;
         if (prop->Wind_Alike())
             flags |= QVMesh::QVCIOOption::IO_Wind_Alike;
+        if (prop->Drop_Repeated_Faces())
+            flags |= QVMesh::QVCIOOption::IO_Drop_Repeated;
         QVMesh::QVCIOOption option(flags, 0.0f);
         if (!keyframe.Read_Mesh(files[i], option)) {
             skip(files[i], "Failed to open keyframe file");

@@ -41,6 +41,7 @@ std::shared_ptr<QVCAIOProp> Copy_Options(const QVCAIOProp& options)
     copy->set_Orient_Outward(options.Orient_Outward());
     copy->set_Weld_Points(options.Weld_Points());
     copy->set_Wind_Alike(options.Wind_Alike());
+    copy->set_Drop_Repeated_Faces(options.Drop_Repeated_Faces());
     copy->set_Inter_Frames(options.Inter_Frames());
     return copy;
 }

@@ -6,6 +6,7 @@
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
 #include "mesh/QVCPointWelder.h"
+#include "mesh/QVCRepeatedFaces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     // The repairs a default read makes, in its order.
     QVMesh::QVCPointWelder::Weld(data);
     check();
+    QVMesh::QVCRepeatedFaces::Drop(data);
     QVMesh::QVCFaceWinding::Make_Alike(data);
     QVMesh::QVCOrientation::Orient_Outward(data);
     QVMesh::QVCMesh mesh;

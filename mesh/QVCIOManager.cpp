@@ -5,6 +5,7 @@
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
 #include "mesh/QVCPointWelder.h"
+#include "mesh/QVCRepeatedFaces.h"
 #include "utils/QVCHeldReports.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -131,10 +132,13 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
 
 void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
 {
-    // In this order: which faces are neighbours depends on the joining, and whether a surface
-    // is closed, and so which way it faces, on both.
+    // In this order: which faces repeat and which are neighbours depend on the joining, a
+    // face's reverse would stand on its edges as a third neighbour, and whether a surface is
+    // closed, and so which way it faces, depends on all of them.
     if (option.has_Flag(QVCIOOption::IO_Weld_Points))
         QVCPointWelder::Weld(data);
+    if (option.has_Flag(QVCIOOption::IO_Drop_Repeated))
+        QVCRepeatedFaces::Drop(data);
     if (option.has_Flag(QVCIOOption::IO_Wind_Alike))
         QVCFaceWinding::Make_Alike(data);
     Orient(data, option);

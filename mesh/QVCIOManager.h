@@ -62,7 +62,8 @@ private:
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     // What the options ask of a file's data before it becomes the mesh: with IO_Weld_Points
-    // the points at one position joined, with IO_Wind_Alike the faces wound alike, then Orient.
+    // the points at one position joined, with IO_Drop_Repeated repeated faces dropped, with
+    // IO_Wind_Alike the faces wound alike, then Orient.
     static void Prepare(QVCMeshData& data, const QVCIOOption& option);
     // With IO_Orient_Outward, turns an inward-facing surface outward and says so on stderr.
     static void Orient(QVCMeshData& data, const QVCIOOption& option);

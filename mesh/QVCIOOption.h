@@ -19,6 +19,7 @@ public:
                                      // faces at a vertex, so they were set aside
         IO_Weld_Points = 0x40000, // join points at one position (QVCPointWelder)
         IO_Wind_Alike = 0x80000,  // turn faces to wind as their neighbours (QVCFaceWinding)
+        IO_Drop_Repeated = 0x100000, // drop faces that repeat an earlier one (QVCRepeatedFaces)
     };
     // OpenMesh gives these bit positions meanings of its own (float colours, custom and status
     // properties), so only the bits below them ever reach its readers and writers.

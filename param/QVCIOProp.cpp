@@ -19,6 +19,9 @@ const QVCClassInfo& QVCIOProp::Static_Class_Info()
             .In("Mesh I/O Options")
             .Property("Wind_Alike", &T::Wind_Alike, &T::set_Wind_Alike)
             .In("Mesh I/O Options")
+            .Property("Drop_Repeated_Faces", &T::Drop_Repeated_Faces,
+                      &T::set_Drop_Repeated_Faces)
+            .In("Mesh I/O Options")
             .Build();
     return info;
 }

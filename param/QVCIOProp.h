@@ -32,6 +32,10 @@ public:
     // Turn faces wound against their neighbours to wind as most of their surface does.
     bool Wind_Alike() const { return m_WindAlike; }
     void set_Wind_Alike(bool value) { m_WindAlike = value; }
+    // Drop faces that repeat an earlier one (listed twice, or a double-sided surface's
+    // reverse copies).
+    bool Drop_Repeated_Faces() const { return m_DropRepeatedFaces; }
+    void set_Drop_Repeated_Faces(bool value) { m_DropRepeatedFaces = value; }
 
 private:
     bool m_Centerize = false;
@@ -41,6 +45,7 @@ private:
     bool m_OrientOutward = true;
     bool m_WeldPoints = true;
     bool m_WindAlike = true;
+    bool m_DropRepeatedFaces = true;
 };
 
 } // namespace ZarvicImage

@@ -274,7 +274,8 @@ TEST(CmdImage, OutputExtensionsAreMatchedInAnyCase)
 }
 
 // Models written carelessly make the model's own picture: as loose triangles, each with its
-// own three corners (as some exporters write), or with a share of faces wound the other way.
+// own three corners (as some exporters write), with a share of faces wound the other way,
+// with every face twice, or double-sided (each face followed by its reverse).
 // Before, each loose or turned triangle came apart from its neighbours, shading and taking
 // splats on its own; each repair is an option, and without it the picture differs.
 TEST(CmdImage, CarelesslyWrittenModelsMakeTheModelsPicture)
@@ -301,6 +302,18 @@ TEST(CmdImage, CarelesslyWrittenModelsMakeTheModelsPicture)
                 loose << points[i - 1] << "\n";
             loose << "f " << 3 * f + 1 << " " << 3 * f + 2 << " " << 3 * f + 3 << "\n";
         }
+        // Every face twice, and every face followed by its reverse (double-sided).
+        std::ofstream twice(dir / "twice.obj"), both(dir / "double_sided.obj");
+        for (const std::string& p : points) {
+            twice << p << "\n";
+            both << p << "\n";
+        }
+        for (int copy = 0; copy < 2; ++copy)
+            for (const std::array<int, 3>& t : faces)
+                twice << "f " << t[0] << " " << t[1] << " " << t[2] << "\n";
+        for (const std::array<int, 3>& t : faces)
+            both << "f " << t[0] << " " << t[1] << " " << t[2] << "\nf " << t[0] << " " << t[2]
+                 << " " << t[1] << "\n";
         std::ofstream turned(dir / "turned.obj");
         for (const std::string& p : points)
             turned << p << "\n";
@@ -323,8 +336,11 @@ TEST(CmdImage, CarelesslyWrittenModelsMakeTheModelsPicture)
     };
     bool quiet = false;
     const std::string expected = run(Model_Path("bunny.obj"), "", quiet);
-    const std::pair<const char*, const char*> cases[] = {{"loose.obj", "IOProp.Weld_Points"},
-                                                         {"turned.obj", "IOProp.Wind_Alike"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"loose.obj", "IOProp.Weld_Points"},
+        {"turned.obj", "IOProp.Wind_Alike"},
+        {"twice.obj", "IOProp.Drop_Repeated_Faces"},
+        {"double_sided.obj", "IOProp.Drop_Repeated_Faces"}};
     for (const auto& [name, option] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(run((dir / name).string(), "", quiet), expected);

@@ -290,15 +290,20 @@ TEST(InputFaults, OutputThatCannotBeWrittenFailsBeforeTheWork)
 TEST(InputFaults, FacesListedTwiceAreToldOnceWithTheirCount)
 {
     // Every face of a tetrahedron twice: OpenMesh reports each face it has to add apart, which
-    // for a mesh exported twice over was a line per face.
+    // for a mesh exported twice over was a line per face. The copies are dropped on reading
+    // now, and nothing is said; kept, they are told once with their count.
     const fs::path dir = Scratch_Subdir("faces-twice");
     std::ofstream(dir / "tet.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n"
                                       "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n"
                                       "f 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
-    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "tet.obj") + " -o " +
-                                       Quoted(dir / "out.png") + " --size 300x200");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "PolyMeshT::add_face: complex vertex (4 times)\n");
+    const std::string command = "image " + Quoted(dir / "tet.obj") + " -o " +
+                                Quoted(dir / "out.png") + " --size 300x200";
+    const Zarvic_Result dropped = Run_Zarvic(command);
+    ASSERT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_EQ(dropped.err, "");
+    const Zarvic_Result kept = Run_Zarvic(command + " --set IOProp.Drop_Repeated_Faces=false");
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.err, "PolyMeshT::add_face: complex vertex (4 times)\n");
 }
 
 TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)

@@ -282,6 +282,7 @@ const Row kDefaults[] = {
     {"IOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
     {"IOProp.Weld_Points", "bool", "true", "Mesh I/O Options", ""},
     {"IOProp.Wind_Alike", "bool", "true", "Mesh I/O Options", ""},
+    {"IOProp.Drop_Repeated_Faces", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp", "QVCAIOProp", "Animation I/O Properties", "", ""},
     {"AIOProp.Centerize", "bool", "false", "Mesh I/O Options", ""},
     {"AIOProp.Normalize", "bool", "false", "Mesh I/O Options", ""},
@@ -290,6 +291,7 @@ const Row kDefaults[] = {
     {"AIOProp.Orient_Outward", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Weld_Points", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Wind_Alike", "bool", "true", "Mesh I/O Options", ""},
+    {"AIOProp.Drop_Repeated_Faces", "bool", "true", "Mesh I/O Options", ""},
     {"AIOProp.Inter_Frames", "int", "0", "Animation I/O options", ""},
 };
 
