@@ -1,6 +1,7 @@
 #include "mesh/QVCMeshReader.h"
 
 #include "mesh/QVCPointWelder.h"
+#include "mesh/QVCPolygonSplitter.h"
 
 #include "utils/QVByteOrderMark.h"
 
@@ -168,11 +169,10 @@ std::string_view Without_Comment(std::string_view line)
     return hash == std::string_view::npos ? line : line.substr(0, hash);
 }
 
-// A polygon of the file as a fan of triangles around its first corner.
+// A polygon of the file as triangles: a fan around its first corner when it is convex.
 void Add_Polygon(QVCMeshData& data, const std::vector<int>& corners)
 {
-    for (std::size_t i = 1; i + 1 < corners.size(); ++i)
-        data.Triangles.push_back({corners[0], corners[i], corners[i + 1]});
+    QVCPolygonSplitter::Split(data.Points, corners, data.Triangles);
     ++data.Polygons;
 }
 
