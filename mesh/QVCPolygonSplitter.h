@@ -18,8 +18,9 @@ public:
     static void Split(const std::vector<OpenMesh::Vec3d>& points, const std::vector<int>& corners,
                       std::vector<std::array<int, 3>>& triangles);
 
-    // Larger polygons are fanned: cutting costs the square of the corners.
-    static constexpr std::size_t kMaxCut = 4096;
+    // Larger polygons are fanned: finding an ear looks at every corner left, and in the worst
+    // case at every corner for each ear, so cutting can cost the cube of the corners.
+    static constexpr std::size_t kMaxCut = 512;
 };
 
 } // namespace QVMesh
