@@ -4,6 +4,10 @@
 #include "app/JsonWriter.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "mesh/QVCFaceWinding.h"
+#include "mesh/QVCMeshReader.h"
+#include "mesh/QVCPointWelder.h"
+#include "mesh/QVCRepeatedFaces.h"
 #include "utils/QVInputFile.h"
 
 #include <OpenMesh/Core/IO/Options.hh>
@@ -24,6 +28,9 @@ struct Mesh_Info {
     OpenMesh::Vec3d box_min, box_max, centroid;
     bool file_normals = false;
     bool corner_normals = false; // the file's normals differ per face corner: set aside
+    // What reading the model for a picture repairs (the defaults of IOProp); not applied to
+    // the figures above, which are the file's own.
+    std::size_t points_joined = 0, faces_dropped = 0, faces_turned = 0;
 };
 
 // Sends std::cerr into a buffer while alive: the mesh core and OpenMesh report there, and a
@@ -89,6 +96,20 @@ void Forward_Warnings(const std::vector<std::string>& lines)
     }
 }
 
+// Counts what a picture's reading repairs in the file: points joined, repeated faces dropped,
+// faces turned, in that order as the reading does them.
+void Count_Repairs(const std::string& path, Mesh_Info& info)
+{
+    QVMesh::QVCMeshData data;
+    std::string error;
+    if (!QVMesh::QVCMeshReader::Is_Model_File(path) ||
+        !QVMesh::QVCMeshReader::Read(path, data, error))
+        return;
+    info.points_joined = QVMesh::QVCPointWelder::Weld(data);
+    info.faces_dropped = QVMesh::QVCRepeatedFaces::Drop(data);
+    info.faces_turned = QVMesh::QVCFaceWinding::Make_Alike(data);
+}
+
 bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)
 {
     ZarvicImage::QVCAppMesh mesh;
@@ -116,6 +137,7 @@ bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)
     info.centroid = mesh.Centroid();
     info.file_normals = option.has_Flag(QVMesh::QVCIOOption::IO_File_Normals);
     info.corner_normals = option.has_Flag(QVMesh::QVCIOOption::IO_Corner_Normals);
+    Count_Repairs(path, info);
     return true;
 }
 
@@ -141,7 +163,12 @@ void Write_Json(const std::string& path, const Mesh_Info& info)
     Write_Point(json, info.box_max);
     json.End_Object().Key("centroid");
     Write_Point(json, info.centroid);
-    json.Field("normals", info.file_normals).End_Object();
+    json.Field("normals", info.file_normals).Key("repairs").Begin_Object();
+    json.Field("points_joined", static_cast<unsigned long long>(info.points_joined))
+        .Field("faces_dropped", static_cast<unsigned long long>(info.faces_dropped))
+        .Field("faces_turned", static_cast<unsigned long long>(info.faces_turned))
+        .End_Object()
+        .End_Object();
 }
 
 std::string Point_Text(const OpenMesh::Vec3d& p)
@@ -168,7 +195,10 @@ void Write_Text(const std::string& path, const Mesh_Info& info)
         << (info.file_normals     ? "from the file"
             : info.corner_normals ? "computed (the file's differ between the faces at a vertex)"
                                   : "computed (none in the file)")
-        << "\n";
+        << "\n"
+        << "repairs when drawn: " << info.points_joined << " points joined, "
+        << info.faces_dropped << " repeated faces dropped, " << info.faces_turned
+        << " faces turned\n";
     std::cout << out.str();
 }
 

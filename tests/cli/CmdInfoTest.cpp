@@ -221,6 +221,41 @@ TEST(Info, ReportsWhetherTheFileCarriedNormals)
     EXPECT_NE(text.out.find("normals: from the file\n"), std::string::npos) << text.out;
 }
 
+// Info reports the file as it is, and says what reading it for a picture would repair.
+TEST(Info, SaysWhatAPicturesReadingRepairs)
+{
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* line;
+        std::vector<double> counts; // joined, dropped, turned
+    } cases[] = {
+        {"sound", square + "f 1 2 3\nf 1 3 4\n",
+         "repairs when drawn: 0 points joined, 0 repeated faces dropped, 0 faces turned\n",
+         {0, 0, 0}},
+        {"loose", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 4 5 6\n",
+         "repairs when drawn: 2 points joined, 0 repeated faces dropped, 0 faces turned\n",
+         {2, 0, 0}},
+        {"doubled and turned", square + "f 1 2 3\nf 1 4 3\nf 1 2 3\n",
+         "repairs when drawn: 0 points joined, 1 repeated faces dropped, 1 faces turned\n",
+         {0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write_Scratch("repairs.obj", c.text);
+        const Zarvic_Result text = Run_Zarvic("info '" + path + "'");
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(c.line), std::string::npos) << text.out;
+        const Zarvic_Result json = Run_Zarvic("info --json '" + path + "'");
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ((std::vector<double>{Json_Numbers(json.out, "points_joined").at(0),
+                                       Json_Numbers(json.out, "faces_dropped").at(0),
+                                       Json_Numbers(json.out, "faces_turned").at(0)}),
+                  c.counts);
+    }
+}
+
 struct Bad_Case {
     const char* what;
     std::string args;
