@@ -318,6 +318,18 @@ void QVCAppMesh::Release_Animation()
     m_FrameIdx = 0;
 }
 
+int QVCAppMesh::Repair_Flags(const QVCIOProp& options)
+{
+    int flags = 0;
+    if (options.Weld_Points())
+        flags |= QVMesh::QVCIOOption::IO_Weld_Points;
+    if (options.Drop_Repeated_Faces())
+        flags |= QVMesh::QVCIOOption::IO_Drop_Repeated;
+    if (options.Wind_Alike())
+        flags |= QVMesh::QVCIOOption::IO_Wind_Alike;
+    return flags;
+}
+
 bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
                                 const Progress& progress, std::vector<std::string>* skipped)
 {
@@ -339,16 +351,9 @@ bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVC
     };
     for (int i = 0; i <= last; ++i) {
         QVMesh::QVCMesh keyframe(new QVMesh::QVCTriangleKernel());
-        // Points joined and faces dropped and wound as in the first keyframe, or the counts could differ
-        // (a face the mesh cannot hold comes with vertices of its own).
-        int flags = 0;
-        if (prop->Weld_Points())
-            flags |= QVMesh::QVCIOOption::IO_Weld_Points;
-        if (prop->Wind_Alike())
-            flags |= QVMesh::QVCIOOption::IO_Wind_Alike;
-        if (prop->Drop_Repeated_Faces())
-            flags |= QVMesh::QVCIOOption::IO_Drop_Repeated;
-        QVMesh::QVCIOOption option(flags, 0.0f);
+        // Repaired as the first keyframe was, or the counts could differ (a face the mesh
+        // cannot hold comes with vertices of its own).
+        QVMesh::QVCIOOption option(Repair_Flags(*prop), 0.0f);
         if (!keyframe.Read_Mesh(files[i], option)) {
             skip(files[i], "Failed to open keyframe file");
             continue;

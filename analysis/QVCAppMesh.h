@@ -132,6 +132,9 @@ public:
     // line up with what was loaded). A file that cannot be read or has another vertex or face
     // count is skipped, reported, and listed in skipped ("file: reason") when that is given.
     // False only for an empty list or a null property object.
+    // The repairs of a model's reading that `options` ask for, as QVCIOOption flags: every
+    // keyframe must be read with the same ones as the loaded mesh.
+    static int Repair_Flags(const QVCIOProp& options);
     bool Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
                         const Progress& progress = {},
                         std::vector<std::string>* skipped = nullptr);

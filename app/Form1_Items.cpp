@@ -134,12 +134,7 @@ QVCMeshItem* Form1::Create_MeshItem(const std::string& path, const QVCIOProp* op
         flags |= QVMesh::QVCIOOption::IO_Centerize;
     if (options->Orient_Outward())
         flags |= QVMesh::QVCIOOption::IO_Orient_Outward;
-    if (options->Weld_Points())
-        flags |= QVMesh::QVCIOOption::IO_Weld_Points;
-    if (options->Wind_Alike())
-        flags |= QVMesh::QVCIOOption::IO_Wind_Alike;
-    if (options->Drop_Repeated_Faces())
-        flags |= QVMesh::QVCIOOption::IO_Drop_Repeated;
+    flags |= QVCAppMesh::Repair_Flags(*options);
     QVMesh::QVCIOOption io_option(flags, options->Normalize() ? 1.0f : 0.0f);
     io_option.set_Max_Faces(max_faces);
     if (!mesh->Read_Mesh(path, io_option))

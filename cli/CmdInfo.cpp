@@ -4,10 +4,8 @@
 #include "app/JsonWriter.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
-#include "mesh/QVCFaceWinding.h"
+#include "mesh/QVCIOManager.h"
 #include "mesh/QVCMeshReader.h"
-#include "mesh/QVCPointWelder.h"
-#include "mesh/QVCRepeatedFaces.h"
 #include "utils/QVInputFile.h"
 
 #include <OpenMesh/Core/IO/Options.hh>
@@ -96,8 +94,7 @@ void Forward_Warnings(const std::vector<std::string>& lines)
     }
 }
 
-// Counts what a picture's reading repairs in the file: points joined, repeated faces dropped,
-// faces turned, in that order as the reading does them.
+// Counts what a picture's reading, with the default options, repairs in the file.
 void Count_Repairs(const std::string& path, Mesh_Info& info)
 {
     QVMesh::QVCMeshData data;
@@ -105,9 +102,12 @@ void Count_Repairs(const std::string& path, Mesh_Info& info)
     if (!QVMesh::QVCMeshReader::Is_Model_File(path) ||
         !QVMesh::QVCMeshReader::Read(path, data, error))
         return;
-    info.points_joined = QVMesh::QVCPointWelder::Weld(data);
-    info.faces_dropped = QVMesh::QVCRepeatedFaces::Drop(data);
-    info.faces_turned = QVMesh::QVCFaceWinding::Make_Alike(data);
+    const ZarvicImage::QVCIOProp defaults;
+    const QVMesh::QVCIOManager::Repairs done =
+        QVMesh::QVCIOManager::Repair(data, ZarvicImage::QVCAppMesh::Repair_Flags(defaults));
+    info.points_joined = done.Points_Joined;
+    info.faces_dropped = done.Faces_Dropped;
+    info.faces_turned = done.Faces_Turned;
 }
 
 bool Read_Info(const std::string& path, Mesh_Info& info, std::string& problem)

@@ -1,12 +1,9 @@
 // Mesh loading from bytes: the reader of one format (ZARVIC_FUZZ_EXT) and the mesh built from
 // what it read, as QVCIOManager::Read_Mesh does for a file.
-#include "mesh/QVCFaceWinding.h"
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
-#include "mesh/QVCPointWelder.h"
-#include "mesh/QVCRepeatedFaces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     };
     check();
     // The repairs a default read makes, in its order.
-    QVMesh::QVCPointWelder::Weld(data);
+    QVMesh::QVCIOManager::Repair(data, QVMesh::QVCIOOption::IO_Weld_Points |
+                                           QVMesh::QVCIOOption::IO_Drop_Repeated |
+                                           QVMesh::QVCIOOption::IO_Wind_Alike);
     check();
-    QVMesh::QVCRepeatedFaces::Drop(data);
-    QVMesh::QVCFaceWinding::Make_Alike(data);
     QVMesh::QVCOrientation::Orient_Outward(data);
     QVMesh::QVCMesh mesh;
     QVMesh::QVCIOManager::Fill_Mesh(mesh, data);

@@ -130,17 +130,29 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
     return true;
 }
 
+QVCIOManager::Repairs QVCIOManager::Repair(QVCMeshData& data, int flags)
+{
+    // Which faces repeat and which are neighbours depend on the joining, but a face followed
+    // by its reverse on the same points hides its border from the joining: repeats are
+    // dropped before, and again after points were joined. A face's reverse would stand on
+    // its edges as a third neighbour, so the winding comes last.
+    Repairs done;
+    const bool drop = (flags & QVCIOOption::IO_Drop_Repeated) != 0;
+    if (drop)
+        done.Faces_Dropped = QVCRepeatedFaces::Drop(data);
+    if (flags & QVCIOOption::IO_Weld_Points)
+        done.Points_Joined = QVCPointWelder::Weld(data);
+    if (drop && done.Points_Joined > 0)
+        done.Faces_Dropped += QVCRepeatedFaces::Drop(data);
+    if (flags & QVCIOOption::IO_Wind_Alike)
+        done.Faces_Turned = QVCFaceWinding::Make_Alike(data);
+    return done;
+}
+
 void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
 {
-    // In this order: which faces repeat and which are neighbours depend on the joining, a
-    // face's reverse would stand on its edges as a third neighbour, and whether a surface is
-    // closed, and so which way it faces, depends on all of them.
-    if (option.has_Flag(QVCIOOption::IO_Weld_Points))
-        QVCPointWelder::Weld(data);
-    if (option.has_Flag(QVCIOOption::IO_Drop_Repeated))
-        QVCRepeatedFaces::Drop(data);
-    if (option.has_Flag(QVCIOOption::IO_Wind_Alike))
-        QVCFaceWinding::Make_Alike(data);
+    // Whether a surface is closed, and so which way it faces, depends on the repairs.
+    Repair(data, option.Flags());
     Orient(data, option);
 }
 

@@ -3,6 +3,7 @@
 #include "mesh/QVCIOOption.h"
 #include "mesh/QVMeshTraits.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,14 @@ public:
     // Prints (or holds) each distinct line of the text once, with its count when repeated.
     static void Report_Counted(const std::string& text);
 
+    // What the repairs of a read changed.
+    struct Repairs {
+        std::size_t Points_Joined = 0, Faces_Dropped = 0, Faces_Turned = 0;
+    };
+    // The repairs the flags ask for (IO_Weld_Points, IO_Drop_Repeated, IO_Wind_Alike), in
+    // the order a read makes them.
+    static Repairs Repair(QVCMeshData& data, int flags);
+
     // Why the last Read_Mesh failed; empty after a success.
     const std::string& Last_Error() const { return m_LastError; }
 
@@ -61,9 +70,7 @@ private:
 
     bool Read_With_OpenMesh(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
     bool Read_With_Reader(QVCMesh& mesh, const std::string& file_name, QVCIOOption& option);
-    // What the options ask of a file's data before it becomes the mesh: with IO_Weld_Points
-    // the points at one position joined, with IO_Drop_Repeated repeated faces dropped, with
-    // IO_Wind_Alike the faces wound alike, then Orient.
+    // What the options ask of a file's data before it becomes the mesh: Repair, then Orient.
     static void Prepare(QVCMeshData& data, const QVCIOOption& option);
     // With IO_Orient_Outward, turns an inward-facing surface outward and says so on stderr.
     static void Orient(QVCMeshData& data, const QVCIOOption& option);

@@ -209,3 +209,29 @@ TEST(Animation, KeyframesThatDoNotFitAreSkippedAndNamed)
     EXPECT_FALSE(mesh.Read_Animation({good0}, nullptr));
     EXPECT_EQ(mesh.Total_Keys(), 2);
 }
+
+// Keyframes written carelessly (here loose triangles, each with its own corners, and each
+// face followed by its reverse) are read with the repairs the loaded mesh had, so their
+// counts match it and every keyframe is kept.
+TEST(Animation, KeyframesAreRepairedAsTheLoadedMesh)
+{
+    auto careless = [](const std::string& name, double dx) {
+        std::ostringstream obj;
+        for (const double* q : {(const double[]){0, 0}, (const double[]){1, 0},
+                                (const double[]){1, 1}, (const double[]){0, 0},
+                                (const double[]){1, 1}, (const double[]){0, 1}})
+            obj << "v " << q[0] + dx << " " << q[1] << " 0\n";
+        obj << "f 1 2 3\nf 1 3 2\nf 4 5 6\nf 4 6 5\n";
+        return Write_Scratch(name, obj.str());
+    };
+    const std::vector<std::string> keys = {careless("c0.obj", 0), careless("c1.obj", 3)};
+    const QVCAIOProp prop;
+    QVCAppMesh mesh;
+    Load(mesh, keys[0], QVMesh::QVCIOOption::IO_AABB | QVCAppMesh::Repair_Flags(prop));
+    ASSERT_EQ(mesh.n_vertices(), 4u);
+    ASSERT_EQ(mesh.n_faces(), 2u);
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(mesh.Read_Animation(keys, &prop, {}, &skipped));
+    EXPECT_TRUE(skipped.empty()) << skipped.front();
+    EXPECT_EQ(mesh.Total_Keys(), 2);
+}
