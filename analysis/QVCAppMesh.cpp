@@ -173,25 +173,28 @@ void QVCAppMesh::Request_Shade(const QVCShadeInput* shade)
     }
 }
 
+double QVCAppMesh::Shade_Of(const OpenMesh::Vec3d& normal, bool behind) const
+{
+    if (!has_Shade())
+        return 1.0;
+    const double s = -(m_ShadeLight | normal);
+    return Smooth_Shade(behind ? -s : s);
+}
+
 double QVCAppMesh::Corner_Smooth_Shade(HalfedgeHandle h) const
 {
-    if (!has_Shade() || !get_VNormal_Prop().is_valid())
-        return 1.0;
-    return Smooth_Shade(-(m_ShadeLight | Corner_Normal(h)));
+    return get_VNormal_Prop().is_valid() ? Shade_Of(Corner_Normal(h), false) : 1.0;
 }
 
 double QVCAppMesh::Smooth_Shade_Behind(VertexHandle v) const
 {
-    if (!has_Shade() || !get_VNormal_Prop().is_valid())
-        return 1.0;
-    return Smooth_Shade(m_ShadeLight | property(get_VNormal_Prop(), v));
+    return get_VNormal_Prop().is_valid() ? Shade_Of(property(get_VNormal_Prop(), v), true)
+                                         : 1.0;
 }
 
 double QVCAppMesh::Corner_Smooth_Shade_Behind(HalfedgeHandle h) const
 {
-    if (!has_Shade() || !get_VNormal_Prop().is_valid())
-        return 1.0;
-    return Smooth_Shade(m_ShadeLight | Corner_Normal(h));
+    return get_VNormal_Prop().is_valid() ? Shade_Of(Corner_Normal(h), true) : 1.0;
 }
 
 void QVCAppMesh::Request_Importance(const QVCShadeInput* shade)

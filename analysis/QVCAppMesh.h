@@ -128,13 +128,13 @@ public:
     // Progress of reading and interpolating: a text, the value and the largest value.
     using Progress = std::function<void(const std::string& text, int value, int maximum)>;
 
+    // The repairs of a model's reading that `options` ask for, as QVCIOOption flags: every
+    // keyframe must be read with the same ones as the loaded mesh.
+    static int Repair_Flags(const QVCIOProp& options);
     // Reads the keyframes (positions only, moved by this mesh's own load transform so that they
     // line up with what was loaded). A file that cannot be read or has another vertex or face
     // count is skipped, reported, and listed in skipped ("file: reason") when that is given.
     // False only for an empty list or a null property object.
-    // The repairs of a model's reading that `options` ask for, as QVCIOOption flags: every
-    // keyframe must be read with the same ones as the loaded mesh.
-    static int Repair_Flags(const QVCIOProp& options);
     bool Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
                         const Progress& progress = {},
                         std::vector<std::string>* skipped = nullptr);
@@ -163,6 +163,9 @@ public:
     double Gravity_Shift() const { return m_GravityShift; }
 
 private:
+    // The smooth shade of a normal under the light of the last Request_Shade, or of the side
+    // facing the other way when `behind` (1 without shade).
+    double Shade_Of(const OpenMesh::Vec3d& normal, bool behind) const;
     template <class Transform>
     void Transform_Points(VPoint_Handle dst, VPoint_Handle src, Transform transform);
     VPoint_Handle Find_Point_Property(const std::string& name) const;

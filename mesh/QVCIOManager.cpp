@@ -1,7 +1,7 @@
 #include "mesh/QVCIOManager.h"
 
-#include "mesh/QVCMesh.h"
 #include "mesh/QVCFaceWinding.h"
+#include "mesh/QVCMesh.h"
 #include "mesh/QVCMeshReader.h"
 #include "mesh/QVCOrientation.h"
 #include "mesh/QVCPointWelder.h"
