@@ -13,6 +13,7 @@ const QVCClassInfo& QVCMultiResParam::Static_Class_Info()
             .Property("Base_Ratio", &T::Base_Ratio, &T::set_Base_Ratio)
             .Property("Cur_Ratio", &T::Cur_Ratio, &T::set_Cur_Ratio).Hidden()
             .Property("Min_Object", &T::Min_Object, &T::set_Min_Object)
+            .Property("Fewest_Windows", &T::Fewest_Windows, &T::set_Fewest_Windows)
             .Object("Perturb", &T::Perturb)
             .Build();
     return info;

@@ -143,29 +143,17 @@ int QVCAnalyzer::Widest_Part_Window(QVCSampleMask& mask)
     return static_cast<int>(0.7 * mask.Widest_Part());
 }
 
-bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
-                            QVCDecalGParam* param, double min_object, int size)
+void QVCAnalyzer::Lay_Windows(QVCDecalGCntr& grids, QVCWndGCntr& windows, QVCSampleMask& mask,
+                              const QVCDecalGParam& param, double min_object, int size)
 {
     QVUtils::Fix_Rand_Reseed();
-    const QVCGrid& rect = mask->Rectangle();
-    const int W = static_cast<int>(rect.Width());
-    const int H = static_cast<int>(rect.Height());
+    const QVCGrid& rect = mask.Rectangle();
     const Pnt2d& c0 = rect.Corners()[0];
-    const bool jitter = param->Multi_Resolution().Perturb().Enabled();
-    const double move = param->Multi_Resolution().Perturb().Move_Factor();
-
-    // A small object still lends windows of the smallest size that carries a pattern.
-    const int least = QVUtils::g_Classic ? 0 : kLeastWindow;
-    if (size <= 0)
-        size = static_cast<int>(std::max(W, H) * param->Multi_Resolution().Cur_Ratio());
-    size = std::max(least, size);
-    if (size <= 10) {
-        Throw_Debug_Msg("QVCAnalyzer", "Sample", "Window size is too small");
-        return false;
-    }
+    const bool jitter = param.Multi_Resolution().Perturb().Enabled();
+    const double move = param.Multi_Resolution().Perturb().Move_Factor();
     const double step = size * 0.5;
-    const int nx = static_cast<int>(W / step);
-    const int ny = static_cast<int>(H / step);
+    const int nx = static_cast<int>(static_cast<int>(rect.Width()) / step);
+    const int ny = static_cast<int>(static_cast<int>(rect.Height()) / step);
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i) {
             int jx = static_cast<int>((QV_Rand_Fraction() - 0.5) * size * move);
@@ -174,11 +162,49 @@ bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampl
                 jx = jy = 0;
             auto window = std::make_unique<QVCWndGrid>(
                 Pnt2d(c0.x + i * step + jx, c0.y + j * step + jy), size, size);
-            if (Keep_Window(*window, *grids, *mask, min_object))
-                windows->Grids().push_back(window.release());
-            else if (!QVUtils::g_Classic && Object_Share(*window, *mask) >= min_object)
-                windows->Bare_Windows().push_back({window->Corners()[0], size});
+            if (Keep_Window(*window, grids, mask, min_object))
+                windows.Grids().push_back(window.release());
+            else if (!QVUtils::g_Classic && Object_Share(*window, mask) >= min_object)
+                windows.Bare_Windows().push_back({window->Corners()[0], size});
         }
+}
+
+void QVCAnalyzer::Shrink_To_Fit(QVCDecalGCntr& grids, QVCWndGCntr& windows, QVCSampleMask& mask,
+                                const QVCDecalGParam& param, double min_object, int size,
+                                int least)
+{
+    const std::size_t fewest =
+        static_cast<std::size_t>(std::max(0, param.Multi_Resolution().Fewest_Windows()));
+    while (windows.Grids().size() < fewest && size > least) {
+        size = std::max(least, static_cast<int>(size * 0.75));
+        QVCWndGCntr smaller;
+        Lay_Windows(grids, smaller, mask, param, min_object, size);
+        if (smaller.Grids().size() > windows.Grids().size()) {
+            // The container deletes what it holds: the larger windows go with `smaller`.
+            windows.Grids().swap(smaller.Grids());
+            windows.Bare_Windows().swap(smaller.Bare_Windows());
+        }
+    }
+}
+
+bool QVCAnalyzer::Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
+                            QVCDecalGParam* param, double min_object, int size)
+{
+    const QVCGrid& rect = mask->Rectangle();
+    // A small object still lends windows of the smallest size that carries a pattern.
+    const int least = QVUtils::g_Classic ? 0 : kLeastWindow;
+    if (size <= 0)
+        size = static_cast<int>(std::max(static_cast<int>(rect.Width()),
+                                         static_cast<int>(rect.Height())) *
+                                param->Multi_Resolution().Cur_Ratio());
+    size = std::max(least, size);
+    if (size <= 10) {
+        Throw_Debug_Msg("QVCAnalyzer", "Sample", "Window size is too small");
+        return false;
+    }
+    Lay_Windows(*grids, *windows, *mask, *param, min_object, size);
+    if (!QVUtils::g_Classic)
+        Shrink_To_Fit(*grids, *windows, *mask, *param, min_object, size, least);
     if (windows->Grids().empty() && !QVUtils::g_Classic && min_object > kLowestObjectShare) {
         // A thin object has few windows that lie mostly on it: accept windows reaching
         // further off it rather than none.

@@ -40,8 +40,8 @@ public:
     // side apart, jittered) over the mask rectangle and keeps those that gathered grids
     // (enabled, centre inside): classic, windows touching the object whose grids cover at
     // least 0.3 of them; otherwise windows with Min_Object of their area on the object
-    // (lowered step by step when no window qualifies). Two draws per window position,
-    // jitter on or off.
+    // (smaller ones when fewer than Fewest_Windows qualify; the share lowered step by step
+    // when none does). Two draws per window position, jitter on or off.
     bool Sample(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
                 QVCDecalGParam* param);
 
@@ -54,6 +54,14 @@ protected:
     // `size` > 0 gives the windows' side in pixels instead of Cur_Ratio x the rectangle's.
     bool Sample_At(QVCDecalGCntr* grids, QVCWndGCntr* windows, QVCSampleMask* mask,
                    QVCDecalGParam* param, double min_object, int size = 0);
+    // One lattice of windows of `size` pixels; reseeds the generator first.
+    static void Lay_Windows(QVCDecalGCntr& grids, QVCWndGCntr& windows, QVCSampleMask& mask,
+                            const QVCDecalGParam& param, double min_object, int size);
+    // Lays smaller and smaller lattices (down to `least` pixels) while fewer than
+    // Fewest_Windows windows are kept, and keeps in `windows` the one that kept the most.
+    static void Shrink_To_Fit(QVCDecalGCntr& grids, QVCWndGCntr& windows, QVCSampleMask& mask,
+                              const QVCDecalGParam& param, double min_object, int size,
+                              int least);
     // The side of a window that fits inside the object's widest part: 0.7 x the diameter of
     // the largest disc inside it (0 without a distance image).
     static int Widest_Part_Window(QVCSampleMask& mask);

@@ -173,6 +173,7 @@ const Row kDefaults[] = {
     {"MeshParam.DecalGrid.Multi_Resolution.Base_Ratio", "double", "0.15", "", ""},
     {"MeshParam.DecalGrid.Multi_Resolution.Cur_Ratio", "double", "0.1", "", "h"},
     {"MeshParam.DecalGrid.Multi_Resolution.Min_Object", "double", "0.9", "", ""},
+    {"MeshParam.DecalGrid.Multi_Resolution.Fewest_Windows", "int", "8", "", ""},
     {"MeshParam.DecalGrid.Multi_Resolution.Perturb", "QVCXFormParam", "Random Transform Parameters", "", ""},
     {"MeshParam.DecalGrid.Multi_Resolution.Perturb.Enabled", "bool", "true", "", ""},
     {"MeshParam.DecalGrid.Multi_Resolution.Perturb.Rotate_Factor", "double", "0", "", ""},

@@ -208,6 +208,53 @@ TEST_F(TiledStamping, WindowsComeFromTheObjectsInside)
 
 } // namespace
 
+// An object of two 30-pixel squares joined by a 12-pixel strip has room for two 30-pixel
+// windows only. The background is tiled with copies of the windows: two of them repeat one
+// pattern, and windows reaching off the object carry blank parts that line up into white
+// lanes. Smaller windows are tried instead, and every window kept still lies on the object.
+TEST_F(TiledStamping, ThinObjectsLendSmallerWindowsRatherThanTooFew)
+{
+    cv::Mat shape(100, 200, CV_8UC1, cv::Scalar(0));
+    shape(cv::Rect(0, 0, 30, 30)).setTo(255);
+    shape(cv::Rect(150, 60, 30, 30)).setTo(255);
+    shape(cv::Rect(60, 0, 12, 100)).setTo(255);
+    HandMask object(0.0, 0.0, shape);
+    QVCDecalGCntr dots;
+    for (int y = 0; y < 100; y += 5)
+        for (int x = 0; x < 200; x += 5) {
+            auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
+            grid->Points() = {{0, 0}, {1, 1}, {2, 2}};
+            dots.Grids().push_back(grid);
+        }
+    struct Sampler : QVCAnalyzerZI {} sampler;
+    const auto share_on_object = [&](const QVCGrid& w) {
+        const cv::Rect r(static_cast<int>(w.Corners()[0].x), static_cast<int>(w.Corners()[0].y),
+                         static_cast<int>(w.Width()), static_cast<int>(w.Height()));
+        return static_cast<double>(cv::countNonZero(shape(r & cv::Rect(0, 0, 200, 100)))) / r.area();
+    };
+    struct Case {
+        int fewest;
+        std::size_t least_kept, most_kept;
+        int least_side, most_side;
+    };
+    // Fewest_Windows 0 keeps the windows' size: the two squares.
+    for (const Case c : {Case{8, 8, 1000, 11, 29}, Case{0, 2, 2, 30, 30}}) {
+        QVCDecalGParam gp;
+        gp.Multi_Resolution().Perturb().set_Enabled(false);
+        gp.Multi_Resolution().set_Cur_Ratio(0.15); // 30 px windows
+        gp.Multi_Resolution().set_Fewest_Windows(c.fewest);
+        QVCWndGCntr kept;
+        ASSERT_TRUE(sampler.Sample(&dots, &kept, &object, &gp));
+        EXPECT_GE(kept.Grids().size(), c.least_kept) << c.fewest;
+        EXPECT_LE(kept.Grids().size(), c.most_kept) << c.fewest;
+        for (const QVCGrid* w : kept.Grids()) {
+            EXPECT_GE(w->Width(), c.least_side);
+            EXPECT_LE(w->Width(), c.most_side);
+            EXPECT_GE(share_on_object(*w), 0.9) << "a window reaching off the object";
+        }
+    }
+}
+
 // A sparse object: its few splats all lie at one end, and every window kept shows one. The
 // windows on the object that hold none are kept aside as bare, and the ink the background is
 // brought to is measured over them too: the object's ink, not its splats'. Over the kept
