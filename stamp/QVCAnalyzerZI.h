@@ -44,7 +44,7 @@ private:
     static bool Cut_Hides(const cv::Mat& ink, int x0, int y0, QVCSampleMask& mask,
                           const cv::Mat& cut, const QVCDecalGParam& param);
     // Per-decal grids with ink darker than mid grey; decals with Gaps.Area_Ratio of their
-    // ink in the outline gaps are hidden.
+    // ink in the outline gaps are hidden, unless that would hide them all.
     static void Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                   QVCSampleMask& mask, const QVCDecalGParam& param);
     // From the decal drawn alone (Render_Alone), sets its Boundary flag; its grid holds the

@@ -191,10 +191,19 @@ void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGC
     const cv::Mat zone = param.Breaker().Enabled()
                              ? Gap_Zone(mask, param, Median_Made_Diameter(made))
                              : cv::Mat();
-    for (auto& [decal, grid] : made) {
-        std::unique_ptr<QVCDecalGrid> owned(grid);
-        if (!zone.empty() && Share_On(*grid, mask, zone) >= param.Gaps().Area_Ratio()) {
-            decal->Visible() = false;
+    std::vector<bool> hidden(made.size(), false);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        hidden[i] = !zone.empty() &&
+                    Share_On(*made[i].second, mask, zone) >= param.Gaps().Area_Ratio();
+    // An object small on screen can be outline all over, and gaps would hide every splat it
+    // has: a picture with no ink on the object and nothing for the background to copy. Its
+    // outline is broken enough by the few splats it has.
+    if (!made.empty() && std::all_of(hidden.begin(), hidden.end(), [](bool h) { return h; }))
+        hidden.assign(made.size(), false);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        std::unique_ptr<QVCDecalGrid> owned(made[i].second);
+        if (hidden[i]) {
+            made[i].first->Visible() = false;
             continue;
         }
         grids2->Grids().push_back(owned.release());

@@ -311,34 +311,16 @@ TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
     // Two spheres 40 radii apart: framed together each is a few dozen pixels, and windows
     // sized by the pair's rectangle find no object to copy. The picture is made all the same.
     const fs::path dir = Scratch_Subdir("far-parts");
-    std::ofstream out(dir / "parts.obj");
-    const int m = 16, n = 32;
-    for (const double cx : {0.0, 40.0}) {
-        const int first = (cx == 0.0 ? 0 : 2 + (m - 1) * n);
-        out << "v " << cx << " 1 0\n";
-        for (int i = 1; i < m; ++i)
-            for (int j = 0; j < n; ++j) {
-                const double t = M_PI * i / m, p = 2 * M_PI * j / n;
-                out << "v " << cx + std::sin(t) * std::cos(p) << " " << std::cos(t) << " "
-                    << std::sin(t) * std::sin(p) << "\n";
-            }
-        out << "v " << cx << " -1 0\n";
-        auto v = [&](int i, int j) { return first + 2 + (i - 1) * n + (j % n); };
-        for (int j = 0; j < n; ++j)
-            out << "f " << first + 1 << " " << v(1, j + 1) << " " << v(1, j) << "\n";
-        for (int i = 1; i < m - 1; ++i)
-            for (int j = 0; j < n; ++j)
-                out << "f " << v(i, j) << " " << v(i + 1, j + 1) << " " << v(i + 1, j) << "\nf "
-                    << v(i, j) << " " << v(i, j + 1) << " " << v(i + 1, j + 1) << "\n";
-        for (int j = 0; j < n; ++j)
-            out << "f " << first + 2 + (m - 1) * n << " " << v(m - 1, j) << " " << v(m - 1, j + 1)
-                << "\n";
+    {
+        std::ofstream out(dir / "parts.obj");
+        Write_Sphere_Lines(out, 1024, 40.0, 1.0, Write_Sphere_Lines(out, 1024));
     }
-    out.close();
     // The default, and settings under which the splats sized by the pair's rectangle were too
-    // few for a splat to land, or landed where no window of the lattice caught one.
+    // few for a splat to land, or landed where no window of the lattice caught one, or where
+    // the outline gaps hid every splat (hard, seed 2).
     for (const char* settings : {"", " --difficulty easy --seed 2", " --difficulty easy --seed 5",
-                                 " --difficulty medium --seed 2", " --difficulty medium --seed 7"}) {
+                                 " --difficulty medium --seed 2", " --difficulty medium --seed 7",
+                                 " --difficulty hard --seed 2"}) {
         SCOPED_TRACE(settings);
         fs::remove(dir / "out.png");
         const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
@@ -351,10 +333,11 @@ TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
         const int least = *settings ? 1 : static_cast<int>(image.total() / 20);
         EXPECT_GE(cv::countNonZero(image < 128), least);
     }
-    // Where the few splats still leave no ink to copy, the one error line says what to change.
+    // Where the spheres are too small for their few splats to leave ink to copy, the one
+    // error line says what to change.
     const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
                                        Quoted(dir / "out.png") +
-                                       " --size 300x200 --difficulty hard --seed 2");
+                                       " --size 200x150 --difficulty hard --seed 2");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "zarvic: image: the splats left no ink on the model for the "
                                 "background to copy"))
