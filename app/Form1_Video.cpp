@@ -12,6 +12,7 @@
 #include "stamp/QVCStamper.h"
 #include "utils/Clear_Ptr_Vector.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
     if (!options || paths.empty())
         return false;
     const fs::path first(paths.front());
-    const std::string extension = first.extension().string();
+    const std::string extension = QVUtils::Lower_Extension(paths.front());
     if (!QVMesh::QVCMeshReader::Is_Model_File(paths.front()) && extension != ".zv") {
         Throw_Debug_Msg("Form1", "Read_ZarvicVideo", "Invalid file type");
         return false;

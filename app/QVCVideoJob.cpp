@@ -55,7 +55,7 @@ std::string Unreadable(const std::string& what, const std::string& path)
 
 bool Is_Zv(const QVCVideoJob::Options& o)
 {
-    return !o.Inputs.empty() && fs::path(o.Inputs.front()).extension() == ".zv";
+    return !o.Inputs.empty() && Lower_Extension(o.Inputs.front()) == ".zv";
 }
 
 bool Is_Anime_Setting(const std::string& setting) { return setting.rfind("AIOProp.", 0) == 0; }

@@ -336,11 +336,13 @@ TEST(CmdVideo, FailedEncoderLeavesNoFile)
     EXPECT_EQ(Files_In(dir), 4);
 }
 
-// The extension of every output picks its format in any case; files keep the names given.
-TEST(CmdVideo, OutputExtensionsAreMatchedInAnyCase)
+// The extension of the input and of every output picks its kind in any case; files keep the
+// names given.
+TEST(CmdVideo, ExtensionsAreMatchedInAnyCase)
 {
     const fs::path dir = Walk("video-case");
-    const std::string input = "video " + Quoted(dir / "walk.zv") + " --size 64x48 --quiet ";
+    fs::rename(dir / "walk.zv", dir / "WALK.ZV");
+    const std::string input = "video " + Quoted(dir / "WALK.ZV") + " --size 64x48 --quiet ";
     const Zarvic_Result frames =
         Run_Zarvic(input + "--frames 0 -o " + Quoted(dir / "f_%d.PNG") + " --mask " +
                    Quoted(dir / "m_%d.Png") + " --scene " + Quoted(dir / "s_%d.BMP"));
