@@ -7,12 +7,12 @@
 #include "mesh/QVCPointWelder.h"
 #include "mesh/QVCRepeatedFaces.h"
 #include "utils/QVCHeldReports.h"
+#include "utils/QVLowerCase.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
 #include <OpenMesh/Core/System/omstream.hh>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,13 +24,6 @@
 namespace QVMesh {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Names of every property slot, in order: meshes with the same layout can be copied onto
 // each other with their property handles still meaning the same.
@@ -97,7 +90,7 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
     bool read = false;
     if (QVCMeshReader::Is_Model_File(file_name))
         read = Read_With_Reader(mesh, file_name, option);
-    else if (Lower(get_File_Ext(file_name)) == "om")
+    else if (QVUtils::Lower_Case(get_File_Ext(file_name)) == "om")
         read = Read_With_OpenMesh(mesh, file_name, option);
     else
         read = Read_Mesh_Ext(mesh, file_name, option);
@@ -119,7 +112,7 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
                                     QVCIOOption& option)
 {
     // glTF models are never kept: their buffers and images may live in other files.
-    const std::string ext = Lower(get_File_Ext(file_name));
+    const std::string ext = QVUtils::Lower_Case(get_File_Ext(file_name));
     if (m_Keep && ext != "gltf" && ext != "glb")
         return Read_Keeping(mesh, file_name, option);
     QVCMeshData data;
