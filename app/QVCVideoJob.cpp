@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <future>
 #include <utility>
 #include <cctype>
@@ -183,6 +184,25 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool 
     }
     return true;
 }
+
+// Holds the lines of the video's loading: told when the frames start, dropped when the video
+// is refused before that.
+class Notes_Until_Started {
+public:
+    ~Notes_Until_Started()
+    {
+        if (m_Held)
+            m_Held->Drop();
+    }
+    void Started()
+    {
+        m_Held->Release();
+        m_Held.reset();
+    }
+
+private:
+    std::unique_ptr<QVUtils::QVCHeldReports> m_Held = std::make_unique<QVUtils::QVCHeldReports>();
+};
 
 // What one frame puts out, drawn on the thread that owns the OpenGL context.
 struct Frame_Pictures {
@@ -373,6 +393,9 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     if (!Apply_Settings(form, o.Settings, true, error))
         return Fail(BAD_INPUT, error);
 
+    // What reading the keyframes notes is told once the video starts: a refused input is the
+    // one line that says why.
+    Notes_Until_Started loading;
     const bool loaded = form.Read_ZarvicVideo(&read, o.Inputs);
     form.Wait_Animation();
     toolkit.Run_Posted();
@@ -382,7 +405,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
                                    : form.Video_Error());
     // A keyframe that does not fit would make a shorter video than asked for.
     if (!form.Animation_Skipped().empty())
-        return Fail(BAD_INPUT, "keyframe " + form.Animation_Skipped().front());
+        return Fail(BAD_INPUT, form.Animation_Skipped().front());
     QVCAppItem* app = form.AppItem();
     QVCMeshItem* item = app->CurMeshItem();
     QVCAppMesh* mesh = item->Mesh();
@@ -425,6 +448,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     app->First_Frame() = true;
     app->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
 
+    loading.Started();
     QVUtils::QVCTimer* timer = QVUtils::QVCTimer::InstancePtr();
     std::map<std::string, std::vector<double>> stage_seconds;
     Frame_Writer writer;

@@ -99,9 +99,7 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
     if (!read) {
         if (m_LastError.empty())
             m_LastError = "Unsupported or Unknown file";
-        const std::string line = "QVCIOManager::Read_Mesh : " + m_LastError;
-        if (!QVUtils::QVCHeldReports::Hold(line))
-            std::cerr << line << "\n";
+        QVUtils::QVCHeldReports::Report("QVCIOManager::Read_Mesh : " + m_LastError);
         mesh.clear();
         return false;
     }
@@ -121,6 +119,14 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
     Prepare(data, option);
     Fill_From(mesh, data, option);
     return true;
+}
+
+std::string QVCIOManager::Read_Problem(const std::string& what, const std::string& file,
+                                      const std::string& error)
+{
+    if (error.rfind(file + ":", 0) == 0)
+        return "cannot read " + what + " " + error;
+    return "cannot read " + what + " '" + file + "'" + (error.empty() ? "" : ": " + error);
 }
 
 QVCIOManager::Repairs QVCIOManager::Repair(QVCMeshData& data, int flags)
@@ -152,8 +158,8 @@ void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
 void QVCIOManager::Orient(QVCMeshData& data, const QVCIOOption& option)
 {
     if (option.has_Flag(QVCIOOption::IO_Orient_Outward) && QVCOrientation::Orient_Outward(data))
-        std::cerr << "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face "
-                     "outward\n";
+        QVUtils::QVCHeldReports::Report(
+            "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face outward");
 }
 
 void QVCIOManager::Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption& option)
@@ -244,10 +250,8 @@ void QVCIOManager::Report_Counted(const std::string& text)
         if (!line.empty() && counts[line]++ == 0)
             order.push_back(line);
     for (const std::string& line : order) {
-        const std::string told =
-            counts[line] > 1 ? line + " (" + std::to_string(counts[line]) + " times)" : line;
-        if (!QVUtils::QVCHeldReports::Hold(told))
-            std::cerr << told << "\n";
+        QVUtils::QVCHeldReports::Report(
+            counts[line] > 1 ? line + " (" + std::to_string(counts[line]) + " times)" : line);
     }
 }
 

@@ -254,7 +254,8 @@ TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)
     form->Wait_Animation();
     toolkit.Run_Posted();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Contains(err, "QVCAppMesh::Read_Animation: Invalid size of vertex/face"));
+    EXPECT_TRUE(
+        Contains(err, "Form1::Read_Animation: keyframe " + odd + ": Invalid size of vertex/face"));
     ASSERT_EQ(form->Animation_Skipped().size(), 1u);
     EXPECT_EQ(Mesh()->Total_Keys(), 2);
 

@@ -87,6 +87,24 @@ Ink_Change Measure_Ink_Change(const fs::path& dir, const std::string& a, const s
             static_cast<double>(seed) / std::max(seed_total, 1L)};
 }
 
+// A unit cube moved dx along x as an OBJ keyframe: outward faces, or every face turned
+// inward, and optionally a fin on one of its edges that OpenMesh must add apart.
+std::string Cube_Keyframe(const fs::path& path, double dx, bool inward, bool fin = false)
+{
+    std::ofstream out(path);
+    for (int i = 0; i < 8; ++i)
+        out << "v " << (i & 1) + dx << " " << (i >> 1 & 1) << " " << (i >> 2 & 1) << "\n";
+    const int faces[12][3] = {{1, 3, 4}, {1, 4, 2}, {5, 6, 8}, {5, 8, 7}, {1, 2, 6},
+                              {1, 6, 5}, {3, 7, 8}, {3, 8, 4}, {1, 5, 7}, {1, 7, 3},
+                              {2, 4, 8}, {2, 8, 6}};
+    for (const auto& f : faces)
+        out << "f " << f[0] << " " << (inward ? f[2] : f[1]) << " " << (inward ? f[1] : f[2])
+            << "\n";
+    if (fin)
+        out << "v " << 0.5 + dx << " -1 -1\nf 1 2 9\n";
+    return path.string();
+}
+
 } // namespace
 
 TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
@@ -179,6 +197,48 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
     }
     EXPECT_TRUE(fs::exists(dir / "a_12.png") && fs::exists(dir / "a_112.png"));
     EXPECT_TRUE(fs::is_regular_file(dir / "p_0.png"));
+}
+
+// What reading the keyframes notes names the keyframes it came from, each kind of note once;
+// a keyframe that cannot be read is the one line of a refused video, naming it and why.
+TEST(CmdVideo, KeyframeNotesNameTheirKeyframesOnceAndUnreadableKeyframesRefuseTheVideo)
+{
+    const fs::path dir = Scratch_Subdir("video-keyframe-notes");
+    const std::string in = Cube_Keyframe(dir / "in.obj", 0.0, true);
+    const std::string a = Cube_Keyframe(dir / "a.obj", 0.1, false);
+    const std::string b = Cube_Keyframe(dir / "b.obj", 0.2, false);
+    const std::string fin0 = Cube_Keyframe(dir / "fin0.obj", 0.0, false, true);
+    const std::string fin1 = Cube_Keyframe(dir / "fin1.obj", 0.1, false, true);
+    const std::string fin2 = Cube_Keyframe(dir / "fin2.obj", 0.2, false, true);
+    const std::string bad = Write_Scratch("video-bad-key.obj", "v 0 0 0\nv 1 0 x\n");
+    const std::string unread = "zarvic: video: cannot read keyframe " + bad +
+                               ":2: vertex value 'x' is not a decimal number\n";
+    const struct {
+        std::vector<std::string> keys;
+        int status;
+        std::string err;
+    } runs[] = {
+        {{in, a, b}, 0,
+         "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face outward "
+         "(keyframe " + in + ")\n"},
+        {{fin0, fin1, fin2}, 0,
+         "PolyMeshT::add_face: complex vertex (keyframes " + fin0 + ", " + fin1 + ", " + fin2 +
+             ")\n"},
+        {{a, bad, b}, 2, unread},
+        {{bad, a}, 2, unread},
+    };
+    for (const auto& run : runs) {
+        std::string keys;
+        for (const std::string& key : run.keys)
+            keys += Quoted(key) + " ";
+        SCOPED_TRACE(keys);
+        const fs::path out = Scratch_Subdir("video-keyframe-notes-out");
+        const Zarvic_Result r =
+            Run_Zarvic("video " + keys + "--size 96x72 --quiet -o " + Quoted(out / "f_%d.png"));
+        EXPECT_EQ(r.status, run.status);
+        EXPECT_EQ(r.err, run.err);
+        EXPECT_EQ(Files_In(out), run.status == 0 ? static_cast<int>(run.keys.size()) : 0);
+    }
 }
 
 TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
