@@ -215,9 +215,9 @@ Result QVCImageJob::Check(const Options& o)
     if (!Check_Settings(o.Settings, problem))
         return Fail(BAD_INPUT, problem);
     // An output that cannot be written fails now, not after the picture was made.
-    for (const std::string* out : {&o.Output, &o.Mask_File})
-        if (!out->empty() && !(problem = QVUtils::Write_Problem(*out)).empty())
-            return Fail(FAILED, "cannot write '" + *out + "': " + problem);
+    problem = QVUtils::Unwritable_Output({o.Output, o.Mask_File});
+    if (!problem.empty())
+        return Fail(FAILED, problem);
     return {};
 }
 

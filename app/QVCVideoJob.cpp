@@ -8,6 +8,7 @@
 #include "app/QVCVideoEncoder.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "param/QVCPropertyPath.h"
+#include "utils/QVAtomicFile.h"
 #include "utils/QVCFramePattern.h"
 #include "utils/QVCHeldReports.h"
 #include "utils/QVFileExtension.h"
@@ -150,6 +151,21 @@ std::string Check_Files(const QVCVideoJob::Options& o, const QVCVideoConfig& con
                                                  : frames("-o", o.Output),
         frames("--mask", o.Mask_Pattern), frames("--scene", o.Scene_Pattern)};
     return QVUtils::Check_File_Roles(inputs, outputs);
+}
+
+// Why an output could not be written, checked before the first frame is made rather than when
+// its files are written; a frame pattern by its first and last frames' names (the folders they
+// go into).
+std::string Check_Writable(const QVCVideoJob::Options& o, int first, int last)
+{
+    std::vector<std::string> outputs;
+    if (QVCVideoEncoder::is_Video_File(o.Output))
+        outputs.push_back(o.Output);
+    for (const std::string* pattern : {&o.Output, &o.Mask_Pattern, &o.Scene_Pattern})
+        if (!pattern->empty() && !QVCVideoEncoder::is_Video_File(*pattern))
+            for (int frame : {first, last})
+                outputs.push_back(QVCVideoJob::Frame_Name(*pattern, frame));
+    return QVUtils::Unwritable_Output(outputs);
 }
 
 bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool anime_only,
@@ -425,6 +441,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     const std::string clash = Check_Files(o, config, camera, light_file, result.First, result.Last);
     if (!clash.empty())
         return Fail(BAD_INPUT, clash);
+    if (const std::string problem = Check_Writable(o, result.First, result.Last); !problem.empty())
+        return Fail(FAILED, problem);
 
     if (!camera.empty() && !panel.Read_Modelview(camera, &error))
         return Fail(BAD_INPUT, "camera file '" + camera + "': " + error);

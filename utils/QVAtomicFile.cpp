@@ -165,6 +165,17 @@ std::string Write_Problem(const std::string& target)
         return "'" + folder.string() + "' is not a folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "permission denied in '" + folder.string() + "'";
+    // A folder at the name itself would take no file in its place.
+    if (fs::is_directory(fs::status(target, ec)))
+        return "'" + target + "' is a folder";
+    return "";
+}
+
+std::string Unwritable_Output(const std::vector<std::string>& outputs)
+{
+    for (const std::string& out : outputs)
+        if (const std::string problem = out.empty() ? "" : Write_Problem(out); !problem.empty())
+            return "cannot write '" + out + "': " + problem;
     return "";
 }
 

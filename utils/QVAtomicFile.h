@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace QVUtils {
 
@@ -13,8 +14,14 @@ namespace QVUtils {
 std::string Temporary_Path_Beside(const std::string& target, const std::string& suffix = "");
 
 // Why no file could be written at `target` (its folder is missing, is not a folder, or may not
-// be written in), or an empty string. Commands ask before their work, not after it.
+// be written in, or `target` is a folder itself), or an empty string. Commands ask before their
+// work, not after it.
 std::string Write_Problem(const std::string& target);
+
+// The line for the first of `outputs` that could not be written ("cannot write 'out/x.png':
+// no such folder 'out'"), or an empty string; empty names are skipped. Every command checks
+// its outputs with it before any work, so that they are refused alike.
+std::string Unwritable_Output(const std::vector<std::string>& outputs);
 
 // Moves `temporary` onto `target` in one step; on failure removes the temporary file.
 bool Commit_Temporary(const std::string& temporary, const std::string& target,

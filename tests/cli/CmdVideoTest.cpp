@@ -241,6 +241,45 @@ TEST(CmdVideo, KeyframeNotesNameTheirKeyframesOnceAndUnreadableKeyframesRefuseTh
     }
 }
 
+// An output that cannot be written is refused before the first frame is made, with the line
+// `image` gives: no progress line is printed and nothing is written.
+TEST(CmdVideo, OutputsThatCannotBeWrittenAreRefusedBeforeAnyFrame)
+{
+    const fs::path dir = Scratch_Subdir("video-unwritable");
+    const std::string keys = Quoted(Cube_Keyframe(dir / "a.obj", 0.0, false)) + " " +
+                             Quoted(Cube_Keyframe(dir / "b.obj", 0.1, false)) + " ";
+    fs::create_directory(dir / "folder.mp4");
+    fs::create_directory(dir / "f_001.png");
+    std::ofstream(dir / "plain") << "a file, not a folder";
+    const std::string at = dir.string() + "/";
+    const struct {
+        std::string outputs;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"-o " + at + "missing/f_%03d.png", 1,
+         "cannot write '" + at + "missing/f_000.png': no such folder '" + at + "missing'"},
+        {"-o " + at + "missing/v.mp4", 1, "cannot write '" + at + "missing/v.mp4': no such folder"},
+        {"-o " + at + "folder.mp4", 1, "'" + at + "folder.mp4' is a folder"},
+        {"-o " + at + "f_%03d.png", 1, "cannot write '" + at + "f_001.png': '" + at +
+                                           "f_001.png' is a folder"},
+        {"-o " + at + "g_%d.png --mask " + at + "plain/m_%d.png", 1,
+         "cannot write '" + at + "plain/m_0.png': '" + at + "plain' is not a folder"},
+        {"-o " + at + "g_%d.png --scene " + at + "missing/s_%d.bmp", 1, "no such folder"},
+        {"-o " + at + "v.avi", 2, "use .mp4 or .gif"},
+    };
+    const int files = Files_In(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs);
+        const Zarvic_Result r = Run_Zarvic("video " + keys + "--size 96x72 " + c.outputs);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.rfind("zarvic: video: ", 0), 0u) << r.err; // no frame's progress line
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.reason));
+        EXPECT_EQ(Files_In(dir), files);
+    }
+}
+
 TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
 {
     const fs::path dir = Walk("video-odd");
