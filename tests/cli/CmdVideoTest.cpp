@@ -280,6 +280,40 @@ TEST(CmdVideo, OutputsThatCannotBeWrittenAreRefusedBeforeAnyFrame)
     }
 }
 
+// Outputs named by symbolic links are written through them, for `image`, for a video's frames
+// and for batch rows: the link stays and leads to the new picture.
+TEST(CmdVideo, OutputsGivenAsLinksAreWrittenThroughThem)
+{
+    const fs::path dir = Scratch_Subdir("output-links");
+    fs::create_directory(dir / "real");
+    const std::string a = Cube_Keyframe(dir / "a.obj", 0.0, false);
+    const std::string b = Cube_Keyframe(dir / "b.obj", 0.1, false);
+    std::ofstream(dir / "rows.jsonl") << "{\"model\": \"a.obj\", \"out\": \"row.png\", "
+                                         "\"size\": \"96x72\"}\n";
+    const struct {
+        const char* link;
+        std::string command;
+    } runs[] = {
+        {"image.png", "image " + Quoted(a) + " --size 96x72 -o " + Quoted(dir / "image.png")},
+        {"f_1.png", "video " + Quoted(a) + " " + Quoted(b) + " --size 96x72 --quiet -o " +
+                        Quoted(dir / "f_%d.png")},
+        {"row.png", "batch " + Quoted(dir / "rows.jsonl") + " --quiet --force"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.command);
+        const fs::path target = dir / "real" / run.link;
+        std::ofstream(target) << "old";
+        fs::create_symlink(fs::path("real") / run.link, dir / run.link);
+        const Zarvic_Result r = Run_Zarvic(run.command);
+        EXPECT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(fs::is_symlink(dir / run.link));
+        EXPECT_EQ(Read_Whole_File(target.string()).rfind("\x89PNG", 0), 0u);
+    }
+    // The links, the files behind them, the inputs and frame 0: nothing left over.
+    EXPECT_EQ(Files_In(dir / "real"), 3);
+    EXPECT_EQ(Files_In(dir), 3 + 1 + 3 + 1);
+}
+
 TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
 {
     const fs::path dir = Walk("video-odd");
