@@ -1,6 +1,8 @@
 #include "analysis/QVCAppMesh.h"
 
+#include "mesh/QVCIOManager.h"
 #include "mesh/QVCTriangleKernel.h"
+#include "utils/QVCHeldReports.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <limits>
@@ -334,7 +336,7 @@ int QVCAppMesh::Repair_Flags(const QVCIOProp& options)
 }
 
 bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
-                                const Progress& progress, std::vector<std::string>* skipped)
+                                const Progress& progress, Keyframe_Reports* reports)
 {
     if (files.empty() || !prop)
         return false;
@@ -347,22 +349,28 @@ bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVC
     // the camera when the first frame replaces the loaded positions.
     const Normalize_Record load = Last_Normalize();
     const OpenMesh::Vec3d shift(0.0, m_GravityShift, 0.0);
-    auto skip = [&](const std::string& file, const char* message) {
-        Throw_Debug_Msg("QVCAppMesh", "Read_Animation", message);
-        if (skipped)
-            skipped->push_back(file + ": " + message);
-    };
+    Keyframe_Reports told;
+    Keyframe_Reports& said = reports ? *reports : told;
+    said = Keyframe_Reports();
+    said.Notes.resize(files.size());
     for (int i = 0; i <= last; ++i) {
         QVMesh::QVCMesh keyframe(new QVMesh::QVCTriangleKernel());
         // Repaired as the first keyframe was, or the counts could differ (a face the mesh
         // cannot hold comes with vertices of its own).
         QVMesh::QVCIOOption option(Repair_Flags(*prop), 0.0f);
-        if (!keyframe.Read_Mesh(files[i], option)) {
-            skip(files[i], "Failed to open keyframe file");
-            continue;
-        }
-        if (keyframe.n_vertices() != n_vertices() || keyframe.n_faces() != n_faces()) {
-            skip(files[i], "Invalid size of vertex/face");
+        QVUtils::QVCHeldReports reading;
+        const bool read = keyframe.Read_Mesh(files[i], option);
+        said.Notes[i] = reading.Hand_Over();
+        std::string skipped;
+        if (!read)
+            skipped = QVMesh::QVCIOManager::Read_Problem("keyframe", files[i],
+                                                         keyframe.get_IOManager()->Last_Error());
+        else if (keyframe.n_vertices() != n_vertices() || keyframe.n_faces() != n_faces())
+            skipped = "keyframe " + files[i] + ": Invalid size of vertex/face";
+        if (!skipped.empty()) {
+            // The reason is in the line; what the reader said on the way there is not news.
+            said.Notes[i].clear();
+            said.Skipped.push_back(skipped);
             continue;
         }
         const VPoint_Handle points = keyframe.get_VPoint_Prop();
@@ -379,6 +387,12 @@ bool QVCAppMesh::Read_Animation(const std::vector<std::string>& files, const QVC
     }
     if (progress)
         progress("Read keyframe files done", last, last);
+    if (!reports) {
+        for (const std::vector<std::string>& notes : told.Notes)
+            QVUtils::QVCHeldReports::Pass_On(notes);
+        for (const std::string& line : told.Skipped)
+            Throw_Debug_Msg("QVCAppMesh", "Read_Animation", line);
+    }
     return true;
 }
 

@@ -131,13 +131,19 @@ public:
     // The repairs of a model's reading that `options` ask for, as QVCIOOption flags: every
     // keyframe must be read with the same ones as the loaded mesh.
     static int Repair_Flags(const QVCIOProp& options);
+    // What reading the keyframes had to say. Notes[i] are the lines the reading of keyframe i
+    // gave (a face OpenMesh added apart, say), for the caller to tell with the keyframe's name;
+    // Skipped has one line per keyframe left out, naming it and the reason.
+    struct Keyframe_Reports {
+        std::vector<std::vector<std::string>> Notes;
+        std::vector<std::string> Skipped;
+    };
     // Reads the keyframes (positions only, moved by this mesh's own load transform so that they
     // line up with what was loaded). A file that cannot be read or has another vertex or face
-    // count is skipped, reported, and listed in skipped ("file: reason") when that is given.
-    // False only for an empty list or a null property object.
+    // count is skipped. Without `reports` every line is reported as it comes. False only for an
+    // empty list or a null property object.
     bool Read_Animation(const std::vector<std::string>& files, const QVCAIOProp* prop,
-                        const Progress& progress = {},
-                        std::vector<std::string>* skipped = nullptr);
+                        const Progress& progress = {}, Keyframe_Reports* reports = nullptr);
     // Sets the frame count from the keyframes and the property's Inter_Frames; frames between
     // keyframes are interpolated when they are shown, so memory grows with keyframes only.
     void Interpolate_Animation(const QVCAIOProp* prop, const Progress& progress = {});

@@ -57,17 +57,20 @@ public:
     // is read at once, the others on a worker thread (Read_Animation) that reports through
     // the toolkit's posted calls. The video toolbar is enabled when the worker is done.
     bool Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::string>& paths);
+    // `first_notes` are what reading the first keyframe as the model said.
     void Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
-                        const std::vector<std::string>& paths, unsigned long generation);
+                        const std::vector<std::string>& paths, unsigned long generation,
+                        const std::vector<std::string>& first_notes);
     // The "open video" command: the video read options, then Read_ZarvicVideo.
     bool Open_Zarvic_Video(const std::vector<std::string>& paths);
     void MenuOpnZV_Click();
     // Waits for the keyframe reader (if one runs); its final calls are still only posted.
     void Wait_Animation();
     bool Animation_Loading() const { return m_AnimeLoading; }
-    // Keyframes the last reader skipped, "file: reason".
+    // Keyframes the last reader skipped, one line each naming the file and the reason.
     const std::vector<std::string>& Animation_Skipped() const { return m_AnimeSkipped; }
-    // What the last Read_ZarvicVideo found wrong with a ".zv" file ("FILE line N: reason").
+    // What the last Read_ZarvicVideo found wrong with a ".zv" file ("FILE line N: reason") or
+    // with the first keyframe ("cannot read keyframe FILE:LINE: reason").
     const std::string& Video_Error() const { return m_VideoError; }
 
     // The five stages of one video frame: random splats on the first frame, moved splats after.

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 
 #include "mesh/QVCMeshReader.h"
+#include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <filesystem>
@@ -120,7 +121,7 @@ void Form1::OGLPanel_DragDrop(const std::vector<std::string>& files)
     // Each release accepts its own file kinds; ".null" switches a kind off.
     static const char* const accepted[3][3] = {
         {".obj", ".zv", ".view"}, {".obj", ".null", ".view"}, {".obj", ".zv", ".view"}};
-    const std::string extension = fs::path(files.front()).extension().string();
+    const std::string extension = QVUtils::Lower_Extension(files.front());
     const auto& kinds = accepted[static_cast<int>(m_RelsMode)];
     // Every model format is accepted where the release accepts models (".obj" stands for all).
     const bool model = std::string(kinds[0]) == ".obj" &&
@@ -144,7 +145,7 @@ void Form1::OGLPanel_DragDrop(const std::vector<std::string>& files)
 
 void Form1::OGLLightTrack_DragDrop(const std::vector<std::string>& files)
 {
-    if (!files.empty() && fs::path(files.front()).extension() == ".view")
+    if (!files.empty() && QVUtils::Lower_Extension(files.front()) == ".view")
         Open_Camera(m_OGLLightTrack, files.front());
 }
 

@@ -10,6 +10,7 @@
 #include "app/QVCMeshItem.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVClassic.h"
+#include "utils/QVFileExtension.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -225,10 +226,10 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     if (!options || path.empty())
         return false;
     const fs::path file(path);
-    const std::string extension = file.extension().string();
     if (!QVMesh::QVCMeshReader::Is_Model_File(path)) {
-        m_OpenError = extension == ".zi" ? "zi file is not supported now...sorry"
-                                         : "Invalid file type";
+        m_OpenError = QVUtils::Lower_Extension(path) == ".zi"
+                          ? "zi file is not supported now...sorry"
+                          : "Invalid file type";
         Throw_Debug_Msg("Form1", "Read_ZarvicImage", m_OpenError);
         return false;
     }

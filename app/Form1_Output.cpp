@@ -222,7 +222,7 @@ bool Form1::Save_Raster(QVCAppItem* app_item, const std::string& path, QVEnumZar
 
 bool Form1::Write_Raster(const cv::Mat& image, const std::string& path)
 {
-    std::string ext = fs::path(path).extension().string();
+    const std::string ext = Lower_Extension(path);
     std::string error;
     if (!Write_Encoded(path, image, ext.empty() ? ".png" : ext, error)) {
         Throw_Debug_Msg("Form1", "Save_Raster", error);

@@ -7,15 +7,20 @@
 #include "decal/QVCDecalCntr.h"
 #include "decal/QVCParameterizer.h"
 #include "decal/QVCTexturer.h"
+#include "mesh/QVCIOManager.h"
 #include "sampling/QVCSampler.h"
 #include "stamp/QVCAnalyzer.h"
 #include "stamp/QVCStamper.h"
 #include "utils/Clear_Ptr_Vector.h"
+#include "utils/QVCHeldReports.h"
+#include "utils/QVCSingleton.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace ZarvicImage {
@@ -46,6 +51,40 @@ std::shared_ptr<QVCAIOProp> Copy_Options(const QVCAIOProp& options)
     return copy;
 }
 
+// "keyframe a.obj", "keyframes a.obj, b.obj, c.obj and 9 more".
+std::string Keyframe_List(const std::vector<std::string>& names)
+{
+    constexpr std::size_t kNamed = 3;
+    std::string text = names.size() == 1 ? "keyframe " : "keyframes ";
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        text += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > kNamed)
+        text += " and " + std::to_string(names.size() - kNamed) + " more";
+    return text;
+}
+
+// Each distinct note of the keyframes' reading once, with the keyframes that gave it: a
+// hundred keyframes of one careless export would otherwise repeat the same line a hundred
+// times, none of them saying whose it is.
+std::vector<std::string> Keyframe_Notes(const std::vector<std::string>& files,
+                                        const std::vector<std::vector<std::string>>& notes)
+{
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> from;
+    for (std::size_t i = 0; i < notes.size() && i < files.size(); ++i)
+        for (const std::string& note : notes[i]) {
+            std::vector<std::string>& names = from[note];
+            if (names.empty())
+                order.push_back(note);
+            if (std::find(names.begin(), names.end(), files[i]) == names.end())
+                names.push_back(files[i]);
+        }
+    std::vector<std::string> lines;
+    for (const std::string& note : order)
+        lines.push_back(note + " (" + Keyframe_List(from[note]) + ")");
+    return lines;
+}
+
 // The decals whose texture is none of the current ones (new decals have none).
 std::vector<QVCDecal*> Without_Texture(const std::vector<QVCDecal*>& decals,
                                        const std::vector<unsigned int>& textures)
@@ -73,7 +112,7 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
     if (!options || paths.empty())
         return false;
     const fs::path first(paths.front());
-    const std::string extension = first.extension().string();
+    const std::string extension = QVUtils::Lower_Extension(paths.front());
     if (!QVMesh::QVCMeshReader::Is_Model_File(paths.front()) && extension != ".zv") {
         Throw_Debug_Msg("Form1", "Read_ZarvicVideo", "Invalid file type");
         return false;
@@ -107,9 +146,21 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
         m_Toolkit->Set_Status(QVCommands::App_Status, "Reading the first keyframe...");
         m_Toolkit->Set_Progress(0);
     }
-    Read_Model(app_item, read_options.get(), keyframes.front());
-    if (!app_item->CurMeshItem())
+    std::vector<std::string> first_notes;
+    {
+        // Told with the other keyframes' notes once they are read, so that each names its
+        // keyframes and none is told twice.
+        QVUtils::QVCHeldReports reading;
+        Read_Model(app_item, read_options.get(), keyframes.front());
+        first_notes = reading.Hand_Over();
+    }
+    if (!app_item->CurMeshItem()) {
+        QVUtils::QVCHeldReports::Pass_On(first_notes);
+        m_VideoError = QVMesh::QVCIOManager::Read_Problem(
+            "keyframe", keyframes.front(),
+            QVUtils::QVCSingleton<QVMesh::QVCIOManager>::InstancePtr()->Last_Error());
         return false;
+    }
     Active_AppItem(app_item);
     if (m_Toolkit) {
         m_Toolkit->Set_Status(QVCommands::App_Status, "Reading the first keyframe...done");
@@ -125,14 +176,16 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
     m_AnimeSkipped.clear();
     m_AnimeLoading = true;
     const unsigned long generation = m_AnimeGeneration;
-    m_AnimeWorker = std::thread([this, app_item, read_options, keyframes, generation] {
-        Read_Animation(app_item, *read_options, keyframes, generation);
+    m_AnimeWorker = std::thread([this, app_item, read_options, keyframes, generation,
+                                 first_notes] {
+        Read_Animation(app_item, *read_options, keyframes, generation, first_notes);
     });
     return true;
 }
 
 void Form1::Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
-                           const std::vector<std::string>& paths, unsigned long generation)
+                           const std::vector<std::string>& paths, unsigned long generation,
+                           const std::vector<std::string>& first_notes)
 {
     QVCMeshItem* mesh_item = app_item ? app_item->CurMeshItem() : nullptr;
     if (!mesh_item || !mesh_item->Mesh()) {
@@ -160,13 +213,22 @@ void Form1::Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
     };
 
     QVCAppMesh* mesh = mesh_item->Mesh();
-    std::vector<std::string> skipped;
-    const bool ok = mesh->Read_Animation(paths, &options, progress, &skipped);
+    QVCAppMesh::Keyframe_Reports reports;
+    const bool ok = mesh->Read_Animation(paths, &options, progress, &reports);
     if (ok)
         mesh->Interpolate_Animation(&options, progress);
-    m_AnimeSkipped = std::move(skipped);
+    // The first keyframe said all it says now when it was read as the model, and whether its
+    // surface was turned besides (keyframes are read for their points only).
+    if (!reports.Notes.empty())
+        reports.Notes.front() = first_notes;
+    std::vector<std::string> lines = Keyframe_Notes(paths, reports.Notes);
+    for (const std::string& skipped : reports.Skipped)
+        lines.push_back("Form1::Read_Animation: " + skipped);
+    m_AnimeSkipped = std::move(reports.Skipped);
 
-    post([this, ok, mesh_item] {
+    // Told on the window's thread, where a command decides whether they are shown.
+    post([this, ok, mesh_item, lines] {
+        QVUtils::QVCHeldReports::Pass_On(lines);
         if (ok) {
             mesh_item->Update_AnimeProp();
             if (m_Toolkit) {

@@ -141,7 +141,6 @@ bool Check_Settings(const std::vector<std::string>& settings, std::string& error
     return tree.Paths().Apply(settings, error);
 }
 
-// Why the model cannot be read; the reader's reasons name the file ("m.obj:4: reason").
 // True when every face is degenerate (all points at one place or on one line): no camera can
 // see such a model, and saying so beats a failed picture.
 bool Has_No_Area(QVCAppMesh& mesh)
@@ -153,13 +152,6 @@ bool Has_No_Area(QVCAppMesh& mesh)
     const QVMesh::QVCMesh::AABB* box = mesh.get_AABBPtr();
     const double size = box ? box->Diagonal().sqrnorm() : 0.0;
     return box ? !(size > 0.0) || !(area > 1e-12 * size) : !(area > 0.0);
-}
-
-std::string Model_Problem(const std::string& model, const std::string& error)
-{
-    if (error.rfind(model + ":", 0) == 0)
-        return "cannot read model " + error;
-    return "cannot read model '" + model + "'" + (error.empty() ? "" : ": " + error);
 }
 
 // A camera file beside the model, when there is one.
@@ -223,9 +215,9 @@ Result QVCImageJob::Check(const Options& o)
     if (!Check_Settings(o.Settings, problem))
         return Fail(BAD_INPUT, problem);
     // An output that cannot be written fails now, not after the picture was made.
-    for (const std::string* out : {&o.Output, &o.Mask_File})
-        if (!out->empty() && !(problem = QVUtils::Write_Problem(*out)).empty())
-            return Fail(FAILED, "cannot write '" + *out + "': " + problem);
+    problem = QVUtils::Unwritable_Output({o.Output, o.Mask_File});
+    if (!problem.empty())
+        return Fail(FAILED, problem);
     return {};
 }
 
@@ -308,7 +300,7 @@ Result QVCImageJob::Make(const Options& o)
     if (!error.empty())
         return Fail(BAD_INPUT, error);
     if (!opened || !form.AppItem() || !form.AppItem()->CurMeshItem())
-        return Fail(BAD_INPUT, Model_Problem(o.Model, io->Last_Error()));
+        return Fail(BAD_INPUT, QVMesh::QVCIOManager::Read_Problem("model", o.Model, io->Last_Error()));
     if (QVCAppMesh* mesh = form.AppItem()->CurMeshItem()->Mesh(); mesh && Has_No_Area(*mesh))
         return Fail(BAD_INPUT, "model '" + o.Model +
                                    "' has no area: every face is degenerate (its points lie at one "

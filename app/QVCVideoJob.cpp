@@ -8,6 +8,7 @@
 #include "app/QVCVideoEncoder.h"
 #include "app/panel/QVCOffscreenPanel.h"
 #include "param/QVCPropertyPath.h"
+#include "utils/QVAtomicFile.h"
 #include "utils/QVCFramePattern.h"
 #include "utils/QVCHeldReports.h"
 #include "utils/QVFileExtension.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <future>
 #include <utility>
 #include <cctype>
@@ -55,7 +57,7 @@ std::string Unreadable(const std::string& what, const std::string& path)
 
 bool Is_Zv(const QVCVideoJob::Options& o)
 {
-    return !o.Inputs.empty() && fs::path(o.Inputs.front()).extension() == ".zv";
+    return !o.Inputs.empty() && Lower_Extension(o.Inputs.front()) == ".zv";
 }
 
 bool Is_Anime_Setting(const std::string& setting) { return setting.rfind("AIOProp.", 0) == 0; }
@@ -151,6 +153,21 @@ std::string Check_Files(const QVCVideoJob::Options& o, const QVCVideoConfig& con
     return QVUtils::Check_File_Roles(inputs, outputs);
 }
 
+// Why an output could not be written, checked before the first frame is made rather than when
+// its files are written; a frame pattern by its first and last frames' names (the folders they
+// go into).
+std::string Check_Writable(const QVCVideoJob::Options& o, int first, int last)
+{
+    std::vector<std::string> outputs;
+    if (QVCVideoEncoder::is_Video_File(o.Output))
+        outputs.push_back(o.Output);
+    for (const std::string* pattern : {&o.Output, &o.Mask_Pattern, &o.Scene_Pattern})
+        if (!pattern->empty() && !QVCVideoEncoder::is_Video_File(*pattern))
+            for (int frame : {first, last})
+                outputs.push_back(QVCVideoJob::Frame_Name(*pattern, frame));
+    return QVUtils::Unwritable_Output(outputs);
+}
+
 bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool anime_only,
                     std::string& error)
 {
@@ -183,6 +200,25 @@ bool Apply_Settings(Form1& form, const std::vector<std::string>& settings, bool 
     }
     return true;
 }
+
+// Holds the lines of the video's loading: told when the frames start, dropped when the video
+// is refused before that.
+class Notes_Until_Started {
+public:
+    ~Notes_Until_Started()
+    {
+        if (m_Held)
+            m_Held->Drop();
+    }
+    void Started()
+    {
+        m_Held->Release();
+        m_Held.reset();
+    }
+
+private:
+    std::unique_ptr<QVUtils::QVCHeldReports> m_Held = std::make_unique<QVUtils::QVCHeldReports>();
+};
 
 // What one frame puts out, drawn on the thread that owns the OpenGL context.
 struct Frame_Pictures {
@@ -373,6 +409,9 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     if (!Apply_Settings(form, o.Settings, true, error))
         return Fail(BAD_INPUT, error);
 
+    // What reading the keyframes notes is told once the video starts: a refused input is the
+    // one line that says why.
+    Notes_Until_Started loading;
     const bool loaded = form.Read_ZarvicVideo(&read, o.Inputs);
     form.Wait_Animation();
     toolkit.Run_Posted();
@@ -382,7 +421,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
                                    : form.Video_Error());
     // A keyframe that does not fit would make a shorter video than asked for.
     if (!form.Animation_Skipped().empty())
-        return Fail(BAD_INPUT, "keyframe " + form.Animation_Skipped().front());
+        return Fail(BAD_INPUT, form.Animation_Skipped().front());
     QVCAppItem* app = form.AppItem();
     QVCMeshItem* item = app->CurMeshItem();
     QVCAppMesh* mesh = item->Mesh();
@@ -402,6 +441,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     const std::string clash = Check_Files(o, config, camera, light_file, result.First, result.Last);
     if (!clash.empty())
         return Fail(BAD_INPUT, clash);
+    if (const std::string problem = Check_Writable(o, result.First, result.Last); !problem.empty())
+        return Fail(FAILED, problem);
 
     if (!camera.empty() && !panel.Read_Modelview(camera, &error))
         return Fail(BAD_INPUT, "camera file '" + camera + "': " + error);
@@ -425,6 +466,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     app->First_Frame() = true;
     app->AppProp().set_Zarvic_Mode(QVEnumZarvicMode::Zarvic);
 
+    loading.Started();
     QVUtils::QVCTimer* timer = QVUtils::QVCTimer::InstancePtr();
     std::map<std::string, std::vector<double>> stage_seconds;
     Frame_Writer writer;

@@ -1,9 +1,10 @@
 #include "image/QVCRasterFile.h"
 
+#include "utils/QVLowerCase.h"
+
 #include <png.h>
 #include <zlib.h>
 
-#include <cctype>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -136,9 +137,7 @@ struct File_Closer {
 bool QVCRasterFile::Encode(const cv::Mat& image, const std::string& extension,
                            std::string& bytes, std::string& error)
 {
-    std::string ext = extension;
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = QVUtils::Lower_Case(extension);
     if (ext == ".png")
         return Encode_Png(image, bytes, error);
     if (ext == ".bmp")

@@ -4,6 +4,7 @@
 #include "mesh/QVCMeshReader.h"
 
 #include "utils/QVByteOrderMark.h"
+#include "utils/QVFileExtension.h"
 
 #include <assimp/BaseImporter.h>
 #include <assimp/IOSystem.hpp>
@@ -323,8 +324,7 @@ bool Read_Gltf(const std::string& bytes, const std::string& name, const std::str
                QVCMeshData& data, std::string& error)
 {
     std::string why;
-    const std::string ext = fs::path(name).extension().string();
-    if (((ext == ".glb" || ext == ".GLB") && !Check_Glb(bytes, why)) ||
+    if ((QVUtils::Lower_Extension(name) == ".glb" && !Check_Glb(bytes, why)) ||
         !Check_Data_Uris(bytes, why)) {
         error = name + ": " + why;
         return false;

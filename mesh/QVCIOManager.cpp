@@ -7,12 +7,12 @@
 #include "mesh/QVCPointWelder.h"
 #include "mesh/QVCRepeatedFaces.h"
 #include "utils/QVCHeldReports.h"
+#include "utils/QVLowerCase.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/IO/importer/ImporterT.hh>
 #include <OpenMesh/Core/System/omstream.hh>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,13 +24,6 @@
 namespace QVMesh {
 
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Names of every property slot, in order: meshes with the same layout can be copied onto
 // each other with their property handles still meaning the same.
@@ -97,7 +90,7 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
     bool read = false;
     if (QVCMeshReader::Is_Model_File(file_name))
         read = Read_With_Reader(mesh, file_name, option);
-    else if (Lower(get_File_Ext(file_name)) == "om")
+    else if (QVUtils::Lower_Case(get_File_Ext(file_name)) == "om")
         read = Read_With_OpenMesh(mesh, file_name, option);
     else
         read = Read_Mesh_Ext(mesh, file_name, option);
@@ -106,9 +99,7 @@ bool QVCIOManager::Read_Mesh(QVCMesh& mesh, const std::string& file_name, QVCIOO
     if (!read) {
         if (m_LastError.empty())
             m_LastError = "Unsupported or Unknown file";
-        const std::string line = "QVCIOManager::Read_Mesh : " + m_LastError;
-        if (!QVUtils::QVCHeldReports::Hold(line))
-            std::cerr << line << "\n";
+        QVUtils::QVCHeldReports::Report("QVCIOManager::Read_Mesh : " + m_LastError);
         mesh.clear();
         return false;
     }
@@ -119,7 +110,7 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
                                     QVCIOOption& option)
 {
     // glTF models are never kept: their buffers and images may live in other files.
-    const std::string ext = Lower(get_File_Ext(file_name));
+    const std::string ext = QVUtils::Lower_Case(get_File_Ext(file_name));
     if (m_Keep && ext != "gltf" && ext != "glb")
         return Read_Keeping(mesh, file_name, option);
     QVCMeshData data;
@@ -128,6 +119,14 @@ bool QVCIOManager::Read_With_Reader(QVCMesh& mesh, const std::string& file_name,
     Prepare(data, option);
     Fill_From(mesh, data, option);
     return true;
+}
+
+std::string QVCIOManager::Read_Problem(const std::string& what, const std::string& file,
+                                      const std::string& error)
+{
+    if (error.rfind(file + ":", 0) == 0)
+        return "cannot read " + what + " " + error;
+    return "cannot read " + what + " '" + file + "'" + (error.empty() ? "" : ": " + error);
 }
 
 QVCIOManager::Repairs QVCIOManager::Repair(QVCMeshData& data, int flags)
@@ -159,8 +158,8 @@ void QVCIOManager::Prepare(QVCMeshData& data, const QVCIOOption& option)
 void QVCIOManager::Orient(QVCMeshData& data, const QVCIOOption& option)
 {
     if (option.has_Flag(QVCIOOption::IO_Orient_Outward) && QVCOrientation::Orient_Outward(data))
-        std::cerr << "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face "
-                     "outward\n";
+        QVUtils::QVCHeldReports::Report(
+            "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face outward");
 }
 
 void QVCIOManager::Fill_From(QVCMesh& mesh, const QVCMeshData& data, QVCIOOption& option)
@@ -251,10 +250,8 @@ void QVCIOManager::Report_Counted(const std::string& text)
         if (!line.empty() && counts[line]++ == 0)
             order.push_back(line);
     for (const std::string& line : order) {
-        const std::string told =
-            counts[line] > 1 ? line + " (" + std::to_string(counts[line]) + " times)" : line;
-        if (!QVUtils::QVCHeldReports::Hold(told))
-            std::cerr << told << "\n";
+        QVUtils::QVCHeldReports::Report(
+            counts[line] > 1 ? line + " (" + std::to_string(counts[line]) + " times)" : line);
     }
 }
 

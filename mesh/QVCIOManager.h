@@ -51,6 +51,11 @@ public:
 
     // Why the last Read_Mesh failed; empty after a success.
     const std::string& Last_Error() const { return m_LastError; }
+    // The line a command gives for a file that could not be read, `what` naming its part
+    // ("model", "keyframe"): "cannot read keyframe k.obj:4: reason" when the reader's error
+    // names the file and its line, else "cannot read keyframe 'k.obj': reason".
+    static std::string Read_Problem(const std::string& what, const std::string& file,
+                                    const std::string& error);
 
     // For programs that read one model again and again (a batch of pictures): the mesh the
     // last read of a model file made is kept with the file's bytes, and a read of the same

@@ -18,6 +18,7 @@
 #include "mesh/QVCSolidRender.h"
 #include "mesh/QVCTriangleKernel.h"
 #include "mesh/QVCVBO.h"
+#include "utils/QVCHeldReports.h"
 #include "utils/QVCSingleton.h"
 
 #include <OpenMesh/Core/IO/Options.hh>
@@ -219,7 +220,7 @@ bool QVCMesh::Read_Mesh(const std::string& file_name, QVCIOOption& option)
         return false;
     std::string note;
     if (QVCMeshSimplifier::Simplify(*this, option.get_Max_Faces(), note))
-        std::cerr << "QVCMesh::Read_Mesh: note: " << note << "\n";
+        QVUtils::QVCHeldReports::Report("QVCMesh::Read_Mesh: note: " + note);
     set_Default_Property();
     Update_Kernel();
     Normalize(option.get_ScaleFactor(), option.has_Flag(QVCIOOption::IO_Centerize));

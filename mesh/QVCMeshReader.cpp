@@ -4,6 +4,7 @@
 #include "mesh/QVCPolygonSplitter.h"
 
 #include "utils/QVByteOrderMark.h"
+#include "utils/QVFileExtension.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -51,14 +52,6 @@ std::string Quoted(std::string_view token)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
             c = '?';
     return "'" + shown + (token.size() > kShown ? "...'" : "'");
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -1056,15 +1049,10 @@ void Read_Stl(std::string_view bytes, QVCMeshData& data)
     Fail_File("not an STL file");
 }
 
-std::string Extension_Of(const std::string& name)
-{
-    return Lower(std::filesystem::path(name).extension().string());
-}
-
 bool Read_Any(const std::string& bytes, const std::string& name, const std::string& folder,
               QVCMeshData& data, std::string& error)
 {
-    const std::string ext = Extension_Of(name);
+    const std::string ext = QVUtils::Lower_Extension(name);
     data = QVCMeshData();
     try {
         if (ext == ".gltf" || ext == ".glb") {
@@ -1118,7 +1106,7 @@ const std::vector<std::string>& QVCMeshReader::Extensions()
 
 bool QVCMeshReader::Is_Model_File(const std::string& path)
 {
-    const std::string ext = Extension_Of(path);
+    const std::string ext = QVUtils::Lower_Extension(path);
     const auto& all = Extensions();
     return std::find(all.begin(), all.end(), ext) != all.end();
 }

@@ -120,9 +120,26 @@ void Remove_Stale(const fs::path& dir, const std::string& stem)
 
 } // namespace
 
+std::string Write_Target(const std::string& path)
+{
+    // As many links as the system itself follows before it gives up (ELOOP).
+    constexpr int kMostLinks = 40;
+    fs::path at(path);
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)))
+            break;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec)
+            break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
 std::string Temporary_Path_Beside(const std::string& target, const std::string& suffix)
 {
-    fs::path p(target);
+    fs::path p(Write_Target(target));
     fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     const std::string prefix = "." + p.filename().string() + ".tmp-";
     Remove_Stale(dir, prefix);
@@ -152,9 +169,11 @@ std::size_t Temporaries_In_Progress()
     return count;
 }
 
-std::string Write_Problem(const std::string& target)
+namespace {
+
+// Write_Problem for a name that is no link.
+std::string Folder_Problem(const std::string& target)
 {
-    namespace fs = std::filesystem;
     const fs::path parent = fs::path(target).parent_path();
     const fs::path folder = parent.empty() ? fs::path(".") : parent;
     std::error_code ec;
@@ -165,13 +184,38 @@ std::string Write_Problem(const std::string& target)
         return "'" + folder.string() + "' is not a folder";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "permission denied in '" + folder.string() + "'";
+    // A folder at the name itself would take no file in its place.
+    if (fs::is_directory(fs::status(target, ec)))
+        return "'" + target + "' is a folder";
+    return "";
+}
+
+} // namespace
+
+std::string Write_Problem(const std::string& target)
+{
+    const std::string written = Write_Target(target);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(written, ec)))
+        return "the links from it go round in a circle";
+    if (written == target)
+        return Folder_Problem(target);
+    const std::string problem = Folder_Problem(written);
+    return problem.empty() ? "" : "it links to '" + written + "': " + problem;
+}
+
+std::string Unwritable_Output(const std::vector<std::string>& outputs)
+{
+    for (const std::string& out : outputs)
+        if (const std::string problem = out.empty() ? "" : Write_Problem(out); !problem.empty())
+            return "cannot write '" + out + "': " + problem;
     return "";
 }
 
 bool Commit_Temporary(const std::string& temporary, const std::string& target,
                       std::string* error)
 {
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (std::rename(temporary.c_str(), Write_Target(target).c_str()) != 0) {
         if (error)
             *error = "cannot write " + target + ": " + std::strerror(errno);
         Remove_Temporary(temporary);

@@ -25,13 +25,7 @@ void Print(const std::vector<std::string>& lines)
 
 } // namespace
 
-QVCHeldReports::QVCHeldReports()
-{
-    if (t_Holder)
-        return;
-    t_Holder = this;
-    m_Active = true;
-}
+QVCHeldReports::QVCHeldReports() : m_Active(true), mp_Outer(t_Holder) { t_Holder = this; }
 
 QVCHeldReports::~QVCHeldReports() { Release(); }
 
@@ -41,12 +35,12 @@ std::vector<std::string> QVCHeldReports::Hand_Over()
     if (!m_Active)
         return lines;
     lines.swap(m_Lines);
-    t_Holder = nullptr;
+    t_Holder = mp_Outer;
     m_Active = false;
     return lines;
 }
 
-void QVCHeldReports::Release() { Print(Hand_Over()); }
+void QVCHeldReports::Release() { Pass_On(Hand_Over()); }
 
 void QVCHeldReports::Drop() { Hand_Over(); }
 
@@ -56,6 +50,12 @@ bool QVCHeldReports::Hold(const std::string& line)
         return false;
     t_Holder->m_Lines.push_back(line);
     return true;
+}
+
+void QVCHeldReports::Report(const std::string& line)
+{
+    if (!Hold(line))
+        Print({line});
 }
 
 void QVCHeldReports::Pass_On(const std::vector<std::string>& lines)

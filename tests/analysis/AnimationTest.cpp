@@ -189,15 +189,14 @@ TEST(Animation, KeyframesThatDoNotFitAreSkippedAndNamed)
     QVCAppMesh mesh;
     Load(mesh, good0);
     const Inter prop(1);
-    std::vector<std::string> skipped;
+    QVCAppMesh::Keyframe_Reports reports;
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(mesh.Read_Animation({good0, extra, missing, good1}, &prop, {}, &skipped));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Contains(err, "QVCAppMesh::Read_Animation: Invalid size of vertex/face\n"));
-    EXPECT_TRUE(Contains(err, "QVCAppMesh::Read_Animation: Failed to open keyframe file\n"));
-    ASSERT_EQ(skipped.size(), 2u);
-    EXPECT_EQ(skipped[0], extra + ": Invalid size of vertex/face");
-    EXPECT_EQ(skipped[1], missing + ": Failed to open keyframe file");
+    ASSERT_TRUE(mesh.Read_Animation({good0, extra, missing, good1}, &prop, {}, &reports));
+    // Told to the caller, who names them; nothing is printed on the way.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(reports.Skipped.size(), 2u);
+    EXPECT_EQ(reports.Skipped[0], "keyframe " + extra + ": Invalid size of vertex/face");
+    EXPECT_EQ(reports.Skipped[1], "cannot read keyframe " + missing + ": no such file");
     mesh.Interpolate_Animation(&prop);
     EXPECT_EQ(mesh.Total_Keys(), 2);
     EXPECT_EQ(mesh.Total_Frames(), 3);
@@ -230,8 +229,8 @@ TEST(Animation, KeyframesAreRepairedAsTheLoadedMesh)
     Load(mesh, keys[0], QVMesh::QVCIOOption::IO_AABB | QVCAppMesh::Repair_Flags(prop));
     ASSERT_EQ(mesh.n_vertices(), 4u);
     ASSERT_EQ(mesh.n_faces(), 2u);
-    std::vector<std::string> skipped;
-    ASSERT_TRUE(mesh.Read_Animation(keys, &prop, {}, &skipped));
-    EXPECT_TRUE(skipped.empty()) << skipped.front();
+    QVCAppMesh::Keyframe_Reports reports;
+    ASSERT_TRUE(mesh.Read_Animation(keys, &prop, {}, &reports));
+    EXPECT_TRUE(reports.Skipped.empty()) << reports.Skipped.front();
     EXPECT_EQ(mesh.Total_Keys(), 2);
 }

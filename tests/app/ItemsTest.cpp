@@ -74,6 +74,7 @@ TEST_F(ItemsFixture, WrongExtensionsAreRefusedAndKeepTheLoadedItem)
         // Every model format is opened (any case of the extension); other files are not.
         {"model.3ds", "Form1::Read_ZarvicImage: Invalid file type"},
         {"model.zi", "Form1::Read_ZarvicImage: zi file is not supported now...sorry"},
+        {"model.ZI", "Form1::Read_ZarvicImage: zi file is not supported now...sorry"},
         {"model.obj.bak", "Form1::Read_ZarvicImage: Invalid file type"},
     };
     for (const Case& c : cases) {

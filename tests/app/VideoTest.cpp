@@ -150,6 +150,34 @@ TEST_F(VideoFixture, ZvFileLoadsItsKeyframesAndCameraAndEnablesTheToolbarWhenRea
     EXPECT_TRUE(panel.Camera() == side);
 }
 
+// Files dropped on the window are told apart by their extension in any case.
+TEST_F(VideoFixture, DroppedFilesAreRecognisedWhateverTheCaseOfTheirExtension)
+{
+    fs::copy_file(dir / "walk.zv", dir / "WALK.ZV");
+    form->OGLPanel_DragDrop({(dir / "WALK.ZV").string()});
+    form->Wait_Animation();
+    toolkit.Run_Posted();
+    ASSERT_NE(form->AppItem(), nullptr);
+    EXPECT_EQ(Mesh()->Total_Keys(), 3);
+
+    // A camera file written from a panel, which is then put back where it was.
+    auto save = [&](QVOGLPanel::QVCOffscreenPanel& target, const QVOGLPanel::QVCCamera& camera,
+                    const std::string& name) {
+        const QVOGLPanel::QVCCamera before = target.Camera();
+        target.Camera() = camera;
+        EXPECT_TRUE(target.Save_Modelview((dir / name).string()));
+        target.Camera() = before;
+        return (dir / name).string();
+    };
+    QVOGLPanel::QVCCamera side, above;
+    side.Look_At(1.5, 0.5, 2.0, 0, 0.4, 0, 0, 1, 0);
+    above.Look_At(0.0, 3.0, 0.5, 0, 0, 0, 0, 1, 0);
+    form->OGLPanel_DragDrop({save(panel, side, "side.VIEW")});
+    EXPECT_TRUE(panel.Camera() == side);
+    form->OGLLightTrack_DragDrop({save(light, above, "light.View")});
+    EXPECT_TRUE(light.Camera() == above);
+}
+
 TEST_F(VideoFixture, ZvFileWithFirstEqualToLastIsAOneFrameVideo)
 {
     std::ofstream(dir / "one.zv") << "walk\n10\n10\n0\n3\n\n";
@@ -226,7 +254,8 @@ TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)
     form->Wait_Animation();
     toolkit.Run_Posted();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(Contains(err, "QVCAppMesh::Read_Animation: Invalid size of vertex/face"));
+    EXPECT_TRUE(
+        Contains(err, "Form1::Read_Animation: keyframe " + odd + ": Invalid size of vertex/face"));
     ASSERT_EQ(form->Animation_Skipped().size(), 1u);
     EXPECT_EQ(Mesh()->Total_Keys(), 2);
 

@@ -87,6 +87,24 @@ Ink_Change Measure_Ink_Change(const fs::path& dir, const std::string& a, const s
             static_cast<double>(seed) / std::max(seed_total, 1L)};
 }
 
+// A unit cube moved dx along x as an OBJ keyframe: outward faces, or every face turned
+// inward, and optionally a fin on one of its edges that OpenMesh must add apart.
+std::string Cube_Keyframe(const fs::path& path, double dx, bool inward, bool fin = false)
+{
+    std::ofstream out(path);
+    for (int i = 0; i < 8; ++i)
+        out << "v " << (i & 1) + dx << " " << (i >> 1 & 1) << " " << (i >> 2 & 1) << "\n";
+    const int faces[12][3] = {{1, 3, 4}, {1, 4, 2}, {5, 6, 8}, {5, 8, 7}, {1, 2, 6},
+                              {1, 6, 5}, {3, 7, 8}, {3, 8, 4}, {1, 5, 7}, {1, 7, 3},
+                              {2, 4, 8}, {2, 8, 6}};
+    for (const auto& f : faces)
+        out << "f " << f[0] << " " << (inward ? f[2] : f[1]) << " " << (inward ? f[1] : f[2])
+            << "\n";
+    if (fin)
+        out << "v " << 0.5 + dx << " -1 -1\nf 1 2 9\n";
+    return path.string();
+}
+
 } // namespace
 
 TEST(CmdVideo, BadVideoFilesAndUsageExitTwoWithOneLineAndWriteNothing)
@@ -179,6 +197,121 @@ TEST(CmdVideo, OutputsThatNameAnInputOrEachOtherAreRefusedBeforeAnyFrame)
     }
     EXPECT_TRUE(fs::exists(dir / "a_12.png") && fs::exists(dir / "a_112.png"));
     EXPECT_TRUE(fs::is_regular_file(dir / "p_0.png"));
+}
+
+// What reading the keyframes notes names the keyframes it came from, each kind of note once;
+// a keyframe that cannot be read is the one line of a refused video, naming it and why.
+TEST(CmdVideo, KeyframeNotesNameTheirKeyframesOnceAndUnreadableKeyframesRefuseTheVideo)
+{
+    const fs::path dir = Scratch_Subdir("video-keyframe-notes");
+    const std::string in = Cube_Keyframe(dir / "in.obj", 0.0, true);
+    const std::string a = Cube_Keyframe(dir / "a.obj", 0.1, false);
+    const std::string b = Cube_Keyframe(dir / "b.obj", 0.2, false);
+    const std::string fin0 = Cube_Keyframe(dir / "fin0.obj", 0.0, false, true);
+    const std::string fin1 = Cube_Keyframe(dir / "fin1.obj", 0.1, false, true);
+    const std::string fin2 = Cube_Keyframe(dir / "fin2.obj", 0.2, false, true);
+    const std::string bad = Write_Scratch("video-bad-key.obj", "v 0 0 0\nv 1 0 x\n");
+    const std::string unread = "zarvic: video: cannot read keyframe " + bad +
+                               ":2: vertex value 'x' is not a decimal number\n";
+    const struct {
+        std::vector<std::string> keys;
+        int status;
+        std::string err;
+    } runs[] = {
+        {{in, a, b}, 0,
+         "QVCIOManager::Read_Mesh: note: the surface faced inward; turned to face outward "
+         "(keyframe " + in + ")\n"},
+        {{fin0, fin1, fin2}, 0,
+         "PolyMeshT::add_face: complex vertex (keyframes " + fin0 + ", " + fin1 + ", " + fin2 +
+             ")\n"},
+        {{a, bad, b}, 2, unread},
+        {{bad, a}, 2, unread},
+    };
+    for (const auto& run : runs) {
+        std::string keys;
+        for (const std::string& key : run.keys)
+            keys += Quoted(key) + " ";
+        SCOPED_TRACE(keys);
+        const fs::path out = Scratch_Subdir("video-keyframe-notes-out");
+        const Zarvic_Result r =
+            Run_Zarvic("video " + keys + "--size 96x72 --quiet -o " + Quoted(out / "f_%d.png"));
+        EXPECT_EQ(r.status, run.status);
+        EXPECT_EQ(r.err, run.err);
+        EXPECT_EQ(Files_In(out), run.status == 0 ? static_cast<int>(run.keys.size()) : 0);
+    }
+}
+
+// An output that cannot be written is refused before the first frame is made, with the line
+// `image` gives: no progress line is printed and nothing is written.
+TEST(CmdVideo, OutputsThatCannotBeWrittenAreRefusedBeforeAnyFrame)
+{
+    const fs::path dir = Scratch_Subdir("video-unwritable");
+    const std::string keys = Quoted(Cube_Keyframe(dir / "a.obj", 0.0, false)) + " " +
+                             Quoted(Cube_Keyframe(dir / "b.obj", 0.1, false)) + " ";
+    fs::create_directory(dir / "folder.mp4");
+    fs::create_directory(dir / "f_001.png");
+    std::ofstream(dir / "plain") << "a file, not a folder";
+    const std::string at = dir.string() + "/";
+    const struct {
+        std::string outputs;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"-o " + at + "missing/f_%03d.png", 1,
+         "cannot write '" + at + "missing/f_000.png': no such folder '" + at + "missing'"},
+        {"-o " + at + "missing/v.mp4", 1, "cannot write '" + at + "missing/v.mp4': no such folder"},
+        {"-o " + at + "folder.mp4", 1, "'" + at + "folder.mp4' is a folder"},
+        {"-o " + at + "f_%03d.png", 1, "cannot write '" + at + "f_001.png': '" + at +
+                                           "f_001.png' is a folder"},
+        {"-o " + at + "g_%d.png --mask " + at + "plain/m_%d.png", 1,
+         "cannot write '" + at + "plain/m_0.png': '" + at + "plain' is not a folder"},
+        {"-o " + at + "g_%d.png --scene " + at + "missing/s_%d.bmp", 1, "no such folder"},
+        {"-o " + at + "v.avi", 2, "use .mp4 or .gif"},
+    };
+    const int files = Files_In(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outputs);
+        const Zarvic_Result r = Run_Zarvic("video " + keys + "--size 96x72 " + c.outputs);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err.rfind("zarvic: video: ", 0), 0u) << r.err; // no frame's progress line
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.reason));
+        EXPECT_EQ(Files_In(dir), files);
+    }
+}
+
+// Outputs named by symbolic links are written through them, for `image`, for a video's frames
+// and for batch rows: the link stays and leads to the new picture.
+TEST(CmdVideo, OutputsGivenAsLinksAreWrittenThroughThem)
+{
+    const fs::path dir = Scratch_Subdir("output-links");
+    fs::create_directory(dir / "real");
+    const std::string a = Cube_Keyframe(dir / "a.obj", 0.0, false);
+    const std::string b = Cube_Keyframe(dir / "b.obj", 0.1, false);
+    std::ofstream(dir / "rows.jsonl") << "{\"model\": \"a.obj\", \"out\": \"row.png\", "
+                                         "\"size\": \"96x72\"}\n";
+    const struct {
+        const char* link;
+        std::string command;
+    } runs[] = {
+        {"image.png", "image " + Quoted(a) + " --size 96x72 -o " + Quoted(dir / "image.png")},
+        {"f_1.png", "video " + Quoted(a) + " " + Quoted(b) + " --size 96x72 --quiet -o " +
+                        Quoted(dir / "f_%d.png")},
+        {"row.png", "batch " + Quoted(dir / "rows.jsonl") + " --quiet --force"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.command);
+        const fs::path target = dir / "real" / run.link;
+        std::ofstream(target) << "old";
+        fs::create_symlink(fs::path("real") / run.link, dir / run.link);
+        const Zarvic_Result r = Run_Zarvic(run.command);
+        EXPECT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(fs::is_symlink(dir / run.link));
+        EXPECT_EQ(Read_Whole_File(target.string()).rfind("\x89PNG", 0), 0u);
+    }
+    // The links, the files behind them, the inputs and frame 0: nothing left over.
+    EXPECT_EQ(Files_In(dir / "real"), 3);
+    EXPECT_EQ(Files_In(dir), 3 + 1 + 3 + 1);
 }
 
 TEST(CmdVideo, KeyframeOfAnotherSizeIsAnErrorNamingTheFile)
@@ -336,11 +469,13 @@ TEST(CmdVideo, FailedEncoderLeavesNoFile)
     EXPECT_EQ(Files_In(dir), 4);
 }
 
-// The extension of every output picks its format in any case; files keep the names given.
-TEST(CmdVideo, OutputExtensionsAreMatchedInAnyCase)
+// The extension of the input and of every output picks its kind in any case; files keep the
+// names given.
+TEST(CmdVideo, ExtensionsAreMatchedInAnyCase)
 {
     const fs::path dir = Walk("video-case");
-    const std::string input = "video " + Quoted(dir / "walk.zv") + " --size 64x48 --quiet ";
+    fs::rename(dir / "walk.zv", dir / "WALK.ZV");
+    const std::string input = "video " + Quoted(dir / "WALK.ZV") + " --size 64x48 --quiet ";
     const Zarvic_Result frames =
         Run_Zarvic(input + "--frames 0 -o " + Quoted(dir / "f_%d.PNG") + " --mask " +
                    Quoted(dir / "m_%d.Png") + " --scene " + Quoted(dir / "s_%d.BMP"));

@@ -269,8 +269,10 @@ TEST(InputFaults, OutputThatCannotBeWrittenFailsBeforeTheWork)
     // Found after the whole picture was made, with a line of the window's code before ours.
     const fs::path dir = Scratch_Subdir("unwritable-output");
     std::ofstream(dir / "file") << "x";
+    fs::create_directory(dir / "folder.png");
     const struct { std::string out, mask, line; } cases[] = {
         {(dir / "missing" / "x.png").string(), "", "no such folder"},
+        {(dir / "folder.png").string(), "", "folder.png' is a folder"},
         {(dir / "file" / "x.png").string(), "", "is not a folder"},
         {(dir / "x.png").string(), (dir / "missing" / "m.png").string(), "no such folder"},
     };

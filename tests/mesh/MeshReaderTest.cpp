@@ -150,6 +150,20 @@ TEST(MeshReader, NeverOpensDevicesPipesOrFolders)
     EXPECT_TRUE(Contains(Manager().Last_Error(), "is a folder"));
 }
 
+// A binary glTF's lengths are checked before assimp sees it, whatever the case of its
+// extension: assimp would allocate the 1.7 GB this header claims.
+TEST(MeshReader, GlbLengthsAreCheckedInAnyCaseOfTheExtension)
+{
+    const std::filesystem::path dir = Scratch_Subdir("glb-case");
+    for (const char* name : {"huge.GLB", "huge.Glb"}) {
+        std::filesystem::copy_file(Fixture("glb_length_huge.glb"), dir / name);
+        QVCMesh mesh;
+        EXPECT_FALSE(Read((dir / name).string(), mesh));
+        EXPECT_TRUE(Contains(Manager().Last_Error(),
+                             std::string(name) + ": the header gives a length of 1728053892"));
+    }
+}
+
 TEST(MeshReader, GltfBuffersOnlyFromTheModelsFolder)
 {
     const std::filesystem::path dir = Scratch_Subdir("gltf-inside");

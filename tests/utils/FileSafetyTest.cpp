@@ -198,3 +198,46 @@ TEST(InputFile, ReasonTheUserCanActOn)
     for (const Case& c : cases)
         EXPECT_EQ(QVUtils::Input_File_Problem(c.path.string()), c.problem) << c.path;
 }
+
+// Writing to a symbolic link writes the file it leads to and keeps the link: a rename onto the
+// link itself would have put a plain file in its place, detaching the user's link.
+TEST(Temporaries, WritingThroughALinkKeepsTheLinkAndReplacesItsTarget)
+{
+    const fs::path dir = Scratch_Subdir("through-links");
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "old.txt") << "old";
+    struct Case {
+        const char* link;
+        fs::path points_to; // as written in the link
+        fs::path target;    // the file that must hold the new bytes
+    } cases[] = {
+        {"relative.txt", "real/old.txt", dir / "real" / "old.txt"},
+        {"absolute.txt", dir / "real" / "abs.txt", dir / "real" / "abs.txt"},
+        {"chain.txt", "relative.txt", dir / "real" / "old.txt"},
+        {"dangling.txt", "real/new.txt", dir / "real" / "new.txt"}, // made by the write
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.points_to, dir / c.link);
+        std::string error;
+        ASSERT_TRUE(QVUtils::Write_File_Atomically((dir / c.link).string(), c.link, &error))
+            << error;
+        ASSERT_TRUE(fs::is_symlink(dir / c.link));
+        EXPECT_EQ(fs::read_symlink(dir / c.link), c.points_to);
+        EXPECT_EQ(Read_Whole_File(c.target.string()), c.link);
+    }
+    // Nothing but the links and the files they lead to: no temporary file left anywhere.
+    EXPECT_EQ(Entries(dir), 1u + 4u);
+    EXPECT_EQ(Entries(dir / "real"), 3u);
+    EXPECT_EQ(QVUtils::Temporaries_In_Progress(), 0u);
+
+    // A link whose file cannot be written is refused before any work, saying where it leads.
+    fs::create_symlink("gone/x.txt", dir / "nowhere.txt");
+    fs::create_symlink("loop_b.txt", dir / "loop_a.txt");
+    fs::create_symlink("loop_a.txt", dir / "loop_b.txt");
+    EXPECT_EQ(QVUtils::Write_Problem((dir / "nowhere.txt").string()),
+              "it links to '" + (dir / "gone/x.txt").string() + "': no such folder '" +
+                  (dir / "gone").string() + "'");
+    EXPECT_EQ(QVUtils::Write_Problem((dir / "loop_a.txt").string()),
+              "the links from it go round in a circle");
+}

@@ -178,3 +178,31 @@ TEST(HeldReports, EachThreadHoldsItsOwnLines)
     EXPECT_EQ(printed.str(), "Other::Write: printed\nMain::Stage: after\n");
     EXPECT_EQ(handed, std::vector<std::string>{"Other::Write: handed over"});
 }
+
+// A hold made inside another takes the thread's lines until it ends; what it releases goes to
+// the hold around it, which still decides whether they are printed.
+TEST(HeldReports, NestedHoldsTakeTheirOwnLinesAndReleaseIntoTheOuterOne)
+{
+    std::ostringstream printed;
+    std::streambuf* const saved = std::cerr.rdbuf(printed.rdbuf());
+    std::vector<std::string> inner_lines;
+    {
+        QVUtils::QVCHeldReports outer;
+        Throw_Debug_Msg("Video", "Load", "outer");
+        {
+            QVUtils::QVCHeldReports inner;
+            Throw_Debug_Msg("Key", "Read", "handed over");
+            inner_lines = inner.Hand_Over();
+        }
+        {
+            QVUtils::QVCHeldReports inner;
+            Throw_Debug_Msg("Key", "Read", "released");
+        }
+        Throw_Debug_Msg("Video", "Load", "after");
+        EXPECT_EQ(printed.str(), "");
+        outer.Release();
+    }
+    std::cerr.rdbuf(saved);
+    EXPECT_EQ(inner_lines, std::vector<std::string>{"Key::Read: handed over"});
+    EXPECT_EQ(printed.str(), "Video::Load: outer\nKey::Read: released\nVideo::Load: after\n");
+}
