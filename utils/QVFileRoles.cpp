@@ -1,5 +1,6 @@
 #include "utils/QVFileRoles.h"
 
+#include "utils/QVAtomicFile.h"
 #include "utils/QVCFramePattern.h"
 
 #include <algorithm>
@@ -11,11 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file a path names, links followed. A link whose file does not exist yet is followed
+// too: an output written through it lands there, and must be compared as that file.
 fs::path Resolved(const std::string& path)
 {
+    const std::string target = Write_Target(path);
     std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? fs::absolute(path).lexically_normal() : resolved;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    return ec ? fs::absolute(target).lexically_normal() : resolved;
 }
 
 // The files a role names: one path, or numbered names head + k digits + tail, the k digits'

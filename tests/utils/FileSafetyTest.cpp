@@ -111,6 +111,8 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
     fs::create_hard_link(dir / "m.obj", dir / "h_007.png");
     std::ofstream(dir / "old.png") << "an earlier picture";
     fs::create_symlink(dir / "old.png", dir / "k_2.png");
+    // A link to a file not made yet: written through, it makes that file.
+    fs::create_symlink("later.png", dir / "dangling.png");
     const std::string d = dir.string() + "/";
     const std::vector<QVCFileRole> inputs = {{"model", d + "m.obj"}, {"camera file", ""}};
     struct Case {
@@ -123,6 +125,7 @@ TEST(FileRoles, OutputsMayNotNameAnInputOrEachOther)
         {{{"-o", d + "hard.png"}}, "would overwrite the model"},
         {{{"-o", d + "soft.png"}}, "would overwrite the model"},
         {{{"-o", d + "out.png"}, {"--mask", d + "./out.png"}}, "name the same file"},
+        {{{"-o", d + "later.png"}, {"--mask", d + "dangling.png"}}, "name the same file"},
         {{{"-o", "relative-out.png"}, {"--mask", fs::absolute("relative-out.png").string()}},
          "name the same file"},
         // Frame patterns: prefix + at least three digits + extension.
