@@ -29,6 +29,17 @@ using StampTest::Set_Viewport;
 
 namespace {
 
+// A small grid of three diagonal pixels every `step` pixels over a 200 x 100 view.
+void Lay_Dots(QVCDecalGCntr& dots, int step)
+{
+    for (int y = 0; y < 100; y += step)
+        for (int x = 0; x < 200; x += step) {
+            auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
+            grid->Points() = {{0, 0}, {1, 1}, {2, 2}};
+            dots.Grids().push_back(grid);
+        }
+}
+
 // `count` windows of `size` pixels, each gathering one grid of a filled square of `ink` x
 // `ink` pixels in its lower left corner.
 QVCWndGCntr* Square_Windows(QVCDecalGCntr& grids, int count, int size, int ink)
@@ -182,12 +193,7 @@ TEST_F(TiledStamping, WindowsComeFromTheObjectsInside)
     half(cv::Rect(0, 0, 100, 100)).setTo(255);
     HandMask left(0.0, 0.0, half);
     QVCDecalGCntr dots;
-    for (int y = 0; y < 100; y += 10)
-        for (int x = 0; x < 200; x += 10) {
-            auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
-            grid->Points() = {{0, 0}, {1, 1}, {2, 2}};
-            dots.Grids().push_back(grid);
-        }
+    Lay_Dots(dots, 10);
     QVCDecalGParam gp;
     gp.Multi_Resolution().set_Cur_Ratio(0.15); // 30 px windows
     QVCWndGCntr kept;
@@ -220,12 +226,7 @@ TEST_F(TiledStamping, ThinObjectsLendSmallerWindowsRatherThanTooFew)
     shape(cv::Rect(60, 0, 12, 100)).setTo(255);
     HandMask object(0.0, 0.0, shape);
     QVCDecalGCntr dots;
-    for (int y = 0; y < 100; y += 5)
-        for (int x = 0; x < 200; x += 5) {
-            auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
-            grid->Points() = {{0, 0}, {1, 1}, {2, 2}};
-            dots.Grids().push_back(grid);
-        }
+    Lay_Dots(dots, 5);
     struct Sampler : QVCAnalyzerZI {} sampler;
     const auto share_on_object = [&](const QVCGrid& w) {
         const cv::Rect r(static_cast<int>(w.Corners()[0].x), static_cast<int>(w.Corners()[0].y),

@@ -155,14 +155,25 @@ TEST(ClosestPoint, EveryRegionOfTheTriangle)
     EXPECT_NEAR((line - Vec3d(1.5, 0.0, 0.0)).Length(), 0.0, 1e-12);
 }
 
+namespace {
+
+// The standard error stream into `printed` while it lives.
+struct Cerr_Capture {
+    explicit Cerr_Capture(std::ostringstream& printed) : saved(std::cerr.rdbuf(printed.rdbuf())) {}
+    ~Cerr_Capture() { std::cerr.rdbuf(saved); }
+    std::streambuf* const saved;
+};
+
+} // namespace
+
 // A hold keeps its own thread's reports only: a line another thread reports meanwhile is
 // printed (or held by that thread's own hold and handed over), never dropped with this one's.
 TEST(HeldReports, EachThreadHoldsItsOwnLines)
 {
     std::ostringstream printed;
-    std::streambuf* const saved = std::cerr.rdbuf(printed.rdbuf());
     std::vector<std::string> handed;
     {
+        Cerr_Capture capture(printed);
         QVUtils::QVCHeldReports held;
         Throw_Debug_Msg("Main", "Stage", "held");
         std::thread([] { Throw_Debug_Msg("Other", "Write", "printed"); }).join();
@@ -173,8 +184,10 @@ TEST(HeldReports, EachThreadHoldsItsOwnLines)
         }).join();
         held.Drop();
     }
-    Throw_Debug_Msg("Main", "Stage", "after");
-    std::cerr.rdbuf(saved);
+    {
+        Cerr_Capture capture(printed);
+        Throw_Debug_Msg("Main", "Stage", "after");
+    }
     EXPECT_EQ(printed.str(), "Other::Write: printed\nMain::Stage: after\n");
     EXPECT_EQ(handed, std::vector<std::string>{"Other::Write: handed over"});
 }
@@ -184,9 +197,9 @@ TEST(HeldReports, EachThreadHoldsItsOwnLines)
 TEST(HeldReports, NestedHoldsTakeTheirOwnLinesAndReleaseIntoTheOuterOne)
 {
     std::ostringstream printed;
-    std::streambuf* const saved = std::cerr.rdbuf(printed.rdbuf());
     std::vector<std::string> inner_lines;
     {
+        Cerr_Capture capture(printed);
         QVUtils::QVCHeldReports outer;
         Throw_Debug_Msg("Video", "Load", "outer");
         {
@@ -202,7 +215,6 @@ TEST(HeldReports, NestedHoldsTakeTheirOwnLinesAndReleaseIntoTheOuterOne)
         EXPECT_EQ(printed.str(), "");
         outer.Release();
     }
-    std::cerr.rdbuf(saved);
     EXPECT_EQ(inner_lines, std::vector<std::string>{"Key::Read: handed over"});
     EXPECT_EQ(printed.str(), "Video::Load: outer\nKey::Read: released\nVideo::Load: after\n");
 }
