@@ -28,10 +28,17 @@ public:
     const QVCXFormParam& Perturb_DG() const { return *mp_PerturbDG; }
     QVCSGFilterParam& Filter() { return *mp_Filter; }
     const QVCSGFilterParam& Filter() const { return *mp_Filter; }
+    // Copies of whole blobs (a video frame's windows) added to bring the background up to
+    // the object's ink are placed only where they touch no ink already there: on the object
+    // its blobs never touch, and copies laid over the gaps at random merged into blobs larger
+    // than any the object has. False adds them wherever they fall.
+    bool Blobs_Apart() const { return m_BlobsApart; }
+    void set_Blobs_Apart(bool value) { m_BlobsApart = value; }
 
 private:
     double m_BaseProb = 1.0;
     double m_CurProb = 1.0;
+    bool m_BlobsApart = true;
     std::unique_ptr<QVCXFormParam> mp_PerturbSG;
     std::unique_ptr<QVCXFormParam> mp_PerturbDG;
     std::unique_ptr<QVCSGFilterParam> mp_Filter;

@@ -4,6 +4,7 @@
 #include "param/QVCDecalGParam.h"
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCAnalyzerZI.h"
+#include "stamp/QVCWndGCntr.h"
 #include "utils/Throw_Debug_Msg.h"
 
 namespace ZarvicImage {
@@ -30,6 +31,8 @@ bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     // windows gather the merged blobs, which reach into windows their centres miss: a window
     // without a blob centre is not bare of ink, so only the windows kept count.
     QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first, false);
+    for (std::size_t i = first; i < windows.size(); ++i)
+        windows[i]->Whole_Blobs() = true;
     return true;
 }
 

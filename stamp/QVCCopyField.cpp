@@ -93,11 +93,11 @@ bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display) co
 }
 
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                         const Matrix4d& display)
+                         const Matrix4d& display, bool apart)
 {
     const Vec3d centre = display.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
     const Pnt2d c(centre.x, centre.y);
-    if (Too_Near(c, &tile))
+    if (Too_Near(c, &tile) || (apart && Touches(copy, display)))
         return false;
     m_Cells[Cell_Of(c)].push_back({c, &tile});
     For_Each_Pixel(copy, display, [&](int x, int y) {

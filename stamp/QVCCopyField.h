@@ -20,9 +20,10 @@ public:
     QVCCopyField(int x0, int y0, int w, int h, double spacing);
 
     // Places the copy of `tile` where the stamp container draws it, `display` being its
-    // Display_Matrix: false, and nothing marked, when a copy of another tile lies too near.
+    // Display_Matrix: false, and nothing marked, when a copy of another tile lies too near,
+    // or when `apart` and the copy would touch ink already placed.
     bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-               const QVUtils::Matrix4d& display);
+               const QVUtils::Matrix4d& display, bool apart = false);
     // Whether the copy, drawn with its Display_Matrix `display`, would touch (share or
     // border on) ink already placed.
     bool Touches(const QVCDecalGrid& copy, const QVUtils::Matrix4d& display) const;

@@ -54,11 +54,13 @@ public:
 
 private:
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
+    // `apart`: the tile's copies are placed only where they touch no ink already there.
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                          const QVUtils::Pnt2d& corner, const QVCStampGParam& param,
-                         QVCCopyField& field);
+                         QVCCopyField& field, bool apart = false);
     // Brings the ink of the tiling to the windows' Object_Ink: copies left out at random when
-    // it carries more, copies added in shifted passes when it carries less.
+    // it carries more, copies added in shifted passes when it carries less (kept off the ink
+    // there for windows of Whole_Blobs when Blobs_Apart).
     static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                                  const QVCStampGParam& param, QVCCopyField& field,
                                  const QVUtils::Pnt2d& origin, int columns, int rows);

@@ -24,6 +24,12 @@ public:
     double& Object_Ink() { return m_ObjectInk; }
     double Object_Ink() const { return m_ObjectInk; }
 
+    // Whether the windows gather the object's blobs whole (its merged drawing, as a video
+    // frame's do) rather than its splats one by one. Blobs never touch one another on the
+    // object, where splats may overlap.
+    bool& Whole_Blobs() { return m_WholeBlobs; }
+    bool Whole_Blobs() const { return m_WholeBlobs; }
+
     // Window places on the object that held no splat (corner and side). They are not copied,
     // but the object's ink is measured over them too: the splats of a sparse or thin object
     // are few and every kept window shows one, so measured over the kept windows alone the
@@ -37,6 +43,7 @@ public:
 
 private:
     double m_ObjectInk = -1.0;
+    bool m_WholeBlobs = false;
     std::vector<Bare_Window> m_BareWindows;
 };
 

@@ -350,6 +350,49 @@ TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
     EXPECT_LT(joined, blobs / 20) << joined << " of " << blobs << " blobs are joined copies";
 }
 
+// A video frame's windows copy the object's blobs whole, which never touch one another on the
+// object. Copies added to bring the background up to a dark object's ink go only where they
+// touch no ink already there, so every blob drawn is one copy; added wherever they fall
+// (Blobs_Apart false, or windows of single splats, which may overlap on the object), they
+// land on copies already placed and join them.
+TEST_F(TiledStamping, AddedCopiesOfWholeBlobsNeverJoinOtherInk)
+{
+    struct Case {
+        bool whole_blobs, blobs_apart, joins;
+    };
+    for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "whole " << c.whole_blobs << " apart " << c.blobs_apart);
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        auto* layer = new QVCWndGCntr();
+        for (int w = 0; w < 6; ++w) {
+            auto* window = new QVCWndGrid(Pnt2d(w * 40, 0), 40, 40);
+            auto* grid = new QVCDecalGrid(Pnt2d(w * 40 + 4, 4), 12, 12);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x)
+                    grid->Points().emplace_back(x, y);
+            grids.Grids().push_back(grid);
+            window->DecalGrids().push_back(grid);
+            layer->Grids().push_back(window);
+        }
+        layer->Object_Ink() = 0.3; // a third of the view: far above the tiling's 9 %
+        layer->Whole_Blobs() = c.whole_blobs;
+        windows.push_back(layer);
+        param.set_Blobs_Apart(c.blobs_apart);
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+
+        cv::Mat labels, stats, centroids;
+        const int blobs = cv::connectedComponentsWithStats(Ink(), labels, stats, centroids, 8) - 1;
+        int joined = 0;
+        for (int b = 1; b <= blobs; ++b)
+            joined += stats.at<int>(b, cv::CC_STAT_AREA) > 144;
+        ASSERT_GT(blobs, 200);
+        EXPECT_EQ(joined > 0, c.joins) << joined << " of " << blobs << " blobs are joined copies";
+        EXPECT_GT(Cover(), 0.09) << "the tiling's own copies stay";
+    }
+}
+
 // Windows copy only what the object's picture shows: a per-decal grid whose ink lies on a
 // merged blob the filter switched off (a speck), or under no merged blob at all, stays out of
 // the background; one the picture shows stays in. Least_Shown 0 copies every grid.
