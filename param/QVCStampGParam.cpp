@@ -14,7 +14,7 @@ const QVCClassInfo& QVCStampGParam::Static_Class_Info()
             .Object("Perturb_SG", &T::Perturb_SG)
             .Object("Perturb_DG", &T::Perturb_DG)
             .Object("Filter", &T::Filter)
-            .Property("Blobs_Apart", &T::Blobs_Apart, &T::set_Blobs_Apart)
+            .Property("Touch_As_Object", &T::Touch_As_Object, &T::set_Touch_As_Object)
             .Build();
     return info;
 }

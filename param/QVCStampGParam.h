@@ -28,17 +28,17 @@ public:
     const QVCXFormParam& Perturb_DG() const { return *mp_PerturbDG; }
     QVCSGFilterParam& Filter() { return *mp_Filter; }
     const QVCSGFilterParam& Filter() const { return *mp_Filter; }
-    // Copies of whole blobs (a video frame's windows) added to bring the background up to
-    // the object's ink are placed only where they touch no ink already there: on the object
-    // its blobs never touch, and copies laid over the gaps at random merged into blobs larger
-    // than any the object has. False adds them wherever they fall.
-    bool Blobs_Apart() const { return m_BlobsApart; }
-    void set_Blobs_Apart(bool value) { m_BlobsApart = value; }
+    // Copies added to bring the background up to the object's ink touch ink already there
+    // only as often as the object's splats touch one another (never, for a video frame's
+    // windows of whole blobs): laid over the gaps wherever they fell, they joined copies into
+    // blobs larger than the object's. False adds them wherever they fall.
+    bool Touch_As_Object() const { return m_TouchAsObject; }
+    void set_Touch_As_Object(bool value) { m_TouchAsObject = value; }
 
 private:
     double m_BaseProb = 1.0;
     double m_CurProb = 1.0;
-    bool m_BlobsApart = true;
+    bool m_TouchAsObject = true;
     std::unique_ptr<QVCXFormParam> mp_PerturbSG;
     std::unique_ptr<QVCXFormParam> mp_PerturbDG;
     std::unique_ptr<QVCSGFilterParam> mp_Filter;

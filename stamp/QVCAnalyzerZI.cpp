@@ -69,6 +69,11 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
     Set_Object_Ink(*grids, *grids2, *mask, windows, first);
+    if (!QVUtils::g_Classic) {
+        const double touching = Touching_Share(*grids2, *mask);
+        for (std::size_t i = first; i < windows.size(); ++i)
+            windows[i]->Touch_Share() = touching;
+    }
     return true;
 }
 

@@ -78,6 +78,9 @@ public:
     // that windows copy into the background only what the object's picture shows.
     static void Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
                                   const QVCSampleMask& mask, double least_share);
+    // The share of the enabled grids whose ink shares or borders on (8 neighbours) another's:
+    // how often the object's splats touch one another. 0 without two grids.
+    static double Touching_Share(const QVCDecalGCntr& grids, const QVCSampleMask& mask);
     // Gives the window layers from `first` on the ink the background is brought to: the ink
     // of `grids` inside the object, a median splat of `splats` in from the outline, where the
     // first of those layers' windows lie, bare ones included when `with_bare`. Nothing under

@@ -106,6 +106,51 @@ cv::Mat QVCAnalyzerZI::Ink_Of(const QVCDecalGCntr& grids, const QVCSampleMask& m
     return ink;
 }
 
+double QVCAnalyzerZI::Touching_Share(const QVCDecalGCntr& grids, const QVCSampleMask& mask)
+{
+    const QVCGrid& rect = mask.Rectangle();
+    const int W = static_cast<int>(rect.Width()), H = static_cast<int>(rect.Height());
+    const int X0 = static_cast<int>(rect.Corners()[0].x);
+    const int Y0 = static_cast<int>(rect.Corners()[0].y);
+    std::vector<const QVCDecalGrid*> enabled;
+    for (const QVCGrid* g : grids.Grids())
+        if (static_cast<const QVCDecalGrid*>(g)->Enabled())
+            enabled.push_back(static_cast<const QVCDecalGrid*>(g));
+    if (enabled.size() < 2 || W <= 0 || H <= 0)
+        return 0.0;
+    // Each pixel remembers the last grid that inked it; a pixel inked twice joins both.
+    cv::Mat owner(H, W, CV_32SC1, cv::Scalar(-1));
+    std::vector<char> touches(enabled.size(), 0);
+    const auto for_each_pixel = [&](std::size_t k, auto visit) {
+        const int gx = static_cast<int>(enabled[k]->Corners()[0].x) - X0;
+        const int gy = static_cast<int>(enabled[k]->Corners()[0].y) - Y0;
+        for (const QVUtils::Pnt2s& p : enabled[k]->Points()) {
+            const int x = gx + p.x, y = gy + p.y;
+            if (x >= 0 && y >= 0 && x < W && y < H)
+                visit(x, y);
+        }
+    };
+    const auto join = [&](std::size_t k, int other) {
+        if (other >= 0 && static_cast<std::size_t>(other) != k)
+            touches[k] = touches[static_cast<std::size_t>(other)] = 1;
+    };
+    for (std::size_t k = 0; k < enabled.size(); ++k)
+        for_each_pixel(k, [&](int x, int y) {
+            int& at = owner.at<int>(y, x);
+            join(k, at);
+            at = static_cast<int>(k);
+        });
+    for (std::size_t k = 0; k < enabled.size(); ++k)
+        for_each_pixel(k, [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < W && y + dy < H)
+                        join(k, owner.at<int>(y + dy, x + dx));
+        });
+    const auto touching = std::count(touches.begin(), touches.end(), 1);
+    return static_cast<double>(touching) / static_cast<double>(enabled.size());
+}
+
 void QVCAnalyzerZI::Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
                                       const QVCSampleMask& mask, double least_share)
 {

@@ -32,7 +32,7 @@ bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     // without a blob centre is not bare of ink, so only the windows kept count.
     QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first, false);
     for (std::size_t i = first; i < windows.size(); ++i)
-        windows[i]->Whole_Blobs() = true;
+        windows[i]->Touch_Share() = 0.0;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "param/QVCStampGParam.h"
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGrid.h"
+#include "utils/QVRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,11 +94,14 @@ bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display) co
 }
 
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                         const Matrix4d& display, bool apart)
+                         const Matrix4d& display, double touch_chance)
 {
     const Vec3d centre = display.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
     const Pnt2d c(centre.x, centre.y);
-    if (Too_Near(c, &tile) || (apart && Touches(copy, display)))
+    if (Too_Near(c, &tile))
+        return false;
+    if (touch_chance < 1.0 && Touches(copy, display) &&
+        !(touch_chance > 0.0 && QVUtils::QV_Rand_Fraction() < touch_chance))
         return false;
     m_Cells[Cell_Of(c)].push_back({c, &tile});
     For_Each_Pixel(copy, display, [&](int x, int y) {

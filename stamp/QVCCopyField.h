@@ -21,9 +21,10 @@ public:
 
     // Places the copy of `tile` where the stamp container draws it, `display` being its
     // Display_Matrix: false, and nothing marked, when a copy of another tile lies too near,
-    // or when `apart` and the copy would touch ink already placed.
+    // or when the copy would touch ink already placed and a draw of the generator falls at or
+    // above `touch_chance` (1: touching copies always placed, no draw made).
     bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-               const QVUtils::Matrix4d& display, bool apart = false);
+               const QVUtils::Matrix4d& display, double touch_chance = 1.0);
     // Whether the copy, drawn with its Display_Matrix `display`, would touch (share or
     // border on) ink already placed.
     bool Touches(const QVCDecalGrid& copy, const QVUtils::Matrix4d& display) const;

@@ -54,13 +54,13 @@ public:
 
 private:
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
-    // `apart`: the tile's copies are placed only where they touch no ink already there.
+    // `touch_chance`: how often a copy touching ink already there is placed (QVCCopyField).
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                          const QVUtils::Pnt2d& corner, const QVCStampGParam& param,
-                         QVCCopyField& field, bool apart = false);
+                         QVCCopyField& field, double touch_chance = 1.0);
     // Brings the ink of the tiling to the windows' Object_Ink: copies left out at random when
-    // it carries more, copies added in shifted passes when it carries less (kept off the ink
-    // there for windows of Whole_Blobs when Blobs_Apart).
+    // it carries more, copies added in shifted passes when it carries less (touching ink
+    // there as often as the windows' Touch_Share when Touch_As_Object).
     static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                                  const QVCStampGParam& param, QVCCopyField& field,
                                  const QVUtils::Pnt2d& origin, int columns, int rows);

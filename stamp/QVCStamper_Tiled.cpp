@@ -99,7 +99,7 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
 
 void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                           const Pnt2d& corner, const QVCStampGParam& param, QVCCopyField& field,
-                          bool apart)
+                          double touch_chance)
 {
     auto* window = static_cast<QVCWndGrid*>(windows->Grids()[static_cast<std::size_t>(index)]);
     auto* tile = new QVCStampGrid(corner, window->Width(), window->Height());
@@ -118,7 +118,7 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
             copy->XForm().Angle() = 0.0;
             display = QVCCopyField::Display_Matrix(*tile, *copy, param);
         }
-        copy->Stamp_Flag() = field.Place(*tile, *copy, display, apart);
+        copy->Stamp_Flag() = field.Place(*tile, *copy, display, touch_chance);
     }
     stamps->Grids().push_back(tile);
 }
@@ -145,7 +145,7 @@ void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     // passes shifted by half a tile add copies into the gaps, tiles in random order, until the
     // ink matches.
     const double ws = windows->Grids()[0]->Width(), hs = windows->Grids()[0]->Height();
-    const bool apart = windows->Whole_Blobs() && param.Blobs_Apart();
+    const double touch_chance = param.Touch_As_Object() ? windows->Touch_Share() : 1.0;
     for (int pass = 1; pass <= kMostPasses && field.Cover() < want; ++pass) {
         const Pnt2d shift((pass % 2) * ws / 2.0, ((pass + 1) / 2 % 2) * hs / 2.0);
         std::vector<Pnt2d> corners;
@@ -158,7 +158,7 @@ void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
         for (const Pnt2d& corner : corners) {
             if (field.Cover() >= want)
                 break;
-            Add_Tile(stamps, windows, Draw_Index(n), corner, param, field, apart);
+            Add_Tile(stamps, windows, Draw_Index(n), corner, param, field, touch_chance);
         }
     }
 }

@@ -24,11 +24,11 @@ public:
     double& Object_Ink() { return m_ObjectInk; }
     double Object_Ink() const { return m_ObjectInk; }
 
-    // Whether the windows gather the object's blobs whole (its merged drawing, as a video
-    // frame's do) rather than its splats one by one. Blobs never touch one another on the
-    // object, where splats may overlap.
-    bool& Whole_Blobs() { return m_WholeBlobs; }
-    bool Whole_Blobs() const { return m_WholeBlobs; }
+    // The share of the object's splats that touch (share or border on) another's ink: how
+    // often copies added to the background may touch ink already there. 0 for windows of the
+    // object's blobs whole (a video frame's), which never touch one another; 1 when unknown.
+    double& Touch_Share() { return m_TouchShare; }
+    double Touch_Share() const { return m_TouchShare; }
 
     // Window places on the object that held no splat (corner and side). They are not copied,
     // but the object's ink is measured over them too: the splats of a sparse or thin object
@@ -43,7 +43,7 @@ public:
 
 private:
     double m_ObjectInk = -1.0;
-    bool m_WholeBlobs = false;
+    double m_TouchShare = 1.0;
     std::vector<Bare_Window> m_BareWindows;
 };
 

@@ -83,7 +83,7 @@ const Row kDefaults[] = {
     {"AppParam.StampGrid.Filter", "QVCSGFilterParam", "Stamp Grid Filter Parameters", "", ""},
     {"AppParam.StampGrid.Filter.Enabled", "bool", "true", "", ""},
     {"AppParam.StampGrid.Filter.Distance_Ratio", "double", "0.1", "", ""},
-    {"AppParam.StampGrid.Blobs_Apart", "bool", "true", "", ""},
+    {"AppParam.StampGrid.Touch_As_Object", "bool", "true", "", ""},
     {"AppParam.Fix_Rand", "bool", "true", "Others", ""},
     {"AppParam.Classic", "bool", "false", "Others", ""},
     {"AppParam.Frame_Model", "bool", "true", "Others", ""},

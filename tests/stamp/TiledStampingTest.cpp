@@ -350,18 +350,18 @@ TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
     EXPECT_LT(joined, blobs / 20) << joined << " of " << blobs << " blobs are joined copies";
 }
 
-// A video frame's windows copy the object's blobs whole, which never touch one another on the
-// object. Copies added to bring the background up to a dark object's ink go only where they
-// touch no ink already there, so every blob drawn is one copy; added wherever they fall
-// (Blobs_Apart false, or windows of single splats, which may overlap on the object), they
-// land on copies already placed and join them.
-TEST_F(TiledStamping, AddedCopiesOfWholeBlobsNeverJoinOtherInk)
+// Copies added to bring the background up to a dark object's ink touch ink already there
+// only as often as the object's splats touch one another: never for a video frame's windows
+// of whole blobs (Touch_Share 0), so every blob drawn is one copy; added wherever they fall
+// (Touch_As_Object false, or a share of 1), they land on copies already placed and join them.
+TEST_F(TiledStamping, AddedCopiesTouchInkAsOftenAsTheObjectsSplatsDo)
 {
     struct Case {
-        bool whole_blobs, blobs_apart, joins;
+        double touch_share;
+        bool touch_as_object, joins;
     };
-    for (const Case c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "whole " << c.whole_blobs << " apart " << c.blobs_apart);
+    for (const Case c : {Case{0.0, true, false}, Case{0.0, false, true}, Case{1.0, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "share " << c.touch_share << " as object " << c.touch_as_object);
         QVUtils::Clear_Ptr_Vector(stamps);
         QVUtils::Clear_Ptr_Vector(windows);
         grids.Clear();
@@ -377,9 +377,9 @@ TEST_F(TiledStamping, AddedCopiesOfWholeBlobsNeverJoinOtherInk)
             layer->Grids().push_back(window);
         }
         layer->Object_Ink() = 0.3; // a third of the view: far above the tiling's 9 %
-        layer->Whole_Blobs() = c.whole_blobs;
+        layer->Touch_Share() = c.touch_share;
         windows.push_back(layer);
-        param.set_Blobs_Apart(c.blobs_apart);
+        param.set_Touch_As_Object(c.touch_as_object);
         ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
 
         cv::Mat labels, stats, centroids;
@@ -390,6 +390,39 @@ TEST_F(TiledStamping, AddedCopiesOfWholeBlobsNeverJoinOtherInk)
         ASSERT_GT(blobs, 200);
         EXPECT_EQ(joined > 0, c.joins) << joined << " of " << blobs << " blobs are joined copies";
         EXPECT_GT(Cover(), 0.09) << "the tiling's own copies stay";
+    }
+}
+
+// How often the object's splats touch: grids sharing a pixel or bordering on one another
+// (diagonally too) touch; a pixel of white between them keeps them apart.
+TEST(SplatTouches, ShareOfSplatsTouchingAnother)
+{
+    HandMask object(0.0, 0.0, cv::Mat(40, 40, CV_8UC1, cv::Scalar(255)));
+    const auto square = [](int x, int y) {
+        auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                grid->Points().emplace_back(i, j);
+        return grid;
+    };
+    struct Case {
+        std::vector<std::pair<int, int>> corners;
+        double share;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {4, 0}}, 0.0},                // one white column between
+        {{{0, 0}, {3, 0}}, 1.0},                // side by side
+        {{{0, 0}, {3, 3}}, 1.0},                // corner to corner
+        {{{0, 0}, {1, 1}, {10, 10}}, 2.0 / 3},  // two overlap, one alone
+        {{{5, 5}}, 0.0},                        // a single splat
+    };
+    for (const Case& c : cases) {
+        QVCDecalGCntr grids;
+        for (const auto& [x, y] : c.corners)
+            grids.Grids().push_back(square(x, y));
+        EXPECT_DOUBLE_EQ(QVCAnalyzerZI::Touching_Share(grids, object), c.share)
+            << c.corners.size() << " splats from (" << c.corners[0].first << ", "
+            << c.corners[0].second << ")";
     }
 }
 
