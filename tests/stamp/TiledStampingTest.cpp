@@ -29,6 +29,16 @@ using StampTest::Set_Viewport;
 
 namespace {
 
+// A grid inking a filled square of `side` pixels from `corner`.
+QVCDecalGrid* Filled_Square(const Pnt2d& corner, int side)
+{
+    auto* grid = new QVCDecalGrid(corner, side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            grid->Points().emplace_back(x, y);
+    return grid;
+}
+
 // A small grid of three diagonal pixels every `step` pixels over a 200 x 100 view.
 void Lay_Dots(QVCDecalGCntr& dots, int step)
 {
@@ -41,16 +51,13 @@ void Lay_Dots(QVCDecalGCntr& dots, int step)
 }
 
 // `count` windows of `size` pixels, each gathering one grid of a filled square of `ink` x
-// `ink` pixels in its lower left corner.
-QVCWndGCntr* Square_Windows(QVCDecalGCntr& grids, int count, int size, int ink)
+// `ink` pixels, `inset` pixels in from its lower left corner.
+QVCWndGCntr* Square_Windows(QVCDecalGCntr& grids, int count, int size, int ink, int inset = 0)
 {
     auto* layer = new QVCWndGCntr();
     for (int w = 0; w < count; ++w) {
         auto* window = new QVCWndGrid(Pnt2d(w * size, 0), size, size);
-        auto* grid = new QVCDecalGrid(Pnt2d(w * size, 0), ink, ink);
-        for (int y = 0; y < ink; ++y)
-            for (int x = 0; x < ink; ++x)
-                grid->Points().emplace_back(x, y);
+        auto* grid = Filled_Square(Pnt2d(w * size + inset, inset), ink);
         grids.Grids().push_back(grid);
         window->DecalGrids().push_back(grid);
         layer->Grids().push_back(window);
@@ -315,10 +322,7 @@ TEST_F(TiledStamping, ACopysOwnPerturbationNeverJoinsItToOtherInk)
     for (int w = 0; w < 4; ++w) {
         auto* window = new QVCWndGrid(Pnt2d(w * 50, 0), 50, 50);
         for (int k = 0; k < 2; ++k) {
-            auto* grid = new QVCDecalGrid(Pnt2d(w * 50 + 20 + 9 * k, 20), 6, 6);
-            for (int y = 0; y < 6; ++y)
-                for (int x = 0; x < 6; ++x)
-                    grid->Points().emplace_back(x, y);
+            auto* grid = Filled_Square(Pnt2d(w * 50 + 20 + 9 * k, 20), 6);
             grids.Grids().push_back(grid);
             window->DecalGrids().push_back(grid);
         }
@@ -365,17 +369,7 @@ TEST_F(TiledStamping, AddedCopiesTouchInkAsOftenAsTheObjectsSplatsDo)
         QVUtils::Clear_Ptr_Vector(stamps);
         QVUtils::Clear_Ptr_Vector(windows);
         grids.Clear();
-        auto* layer = new QVCWndGCntr();
-        for (int w = 0; w < 6; ++w) {
-            auto* window = new QVCWndGrid(Pnt2d(w * 40, 0), 40, 40);
-            auto* grid = new QVCDecalGrid(Pnt2d(w * 40 + 4, 4), 12, 12);
-            for (int y = 0; y < 12; ++y)
-                for (int x = 0; x < 12; ++x)
-                    grid->Points().emplace_back(x, y);
-            grids.Grids().push_back(grid);
-            window->DecalGrids().push_back(grid);
-            layer->Grids().push_back(window);
-        }
+        QVCWndGCntr* layer = Square_Windows(grids, 6, 40, 12, 4);
         layer->Object_Ink() = 0.3; // a third of the view: far above the tiling's 9 %
         layer->Touch_Share() = c.touch_share;
         windows.push_back(layer);
@@ -398,13 +392,6 @@ TEST_F(TiledStamping, AddedCopiesTouchInkAsOftenAsTheObjectsSplatsDo)
 TEST(SplatTouches, ShareOfSplatsTouchingAnother)
 {
     HandMask object(0.0, 0.0, cv::Mat(40, 40, CV_8UC1, cv::Scalar(255)));
-    const auto square = [](int x, int y) {
-        auto* grid = new QVCDecalGrid(Pnt2d(x, y), 3, 3);
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                grid->Points().emplace_back(i, j);
-        return grid;
-    };
     struct Case {
         std::vector<std::pair<int, int>> corners;
         double share;
@@ -419,7 +406,7 @@ TEST(SplatTouches, ShareOfSplatsTouchingAnother)
     for (const Case& c : cases) {
         QVCDecalGCntr grids;
         for (const auto& [x, y] : c.corners)
-            grids.Grids().push_back(square(x, y));
+            grids.Grids().push_back(Filled_Square(Pnt2d(x, y), 3));
         EXPECT_DOUBLE_EQ(QVCAnalyzerZI::Touching_Share(grids, object), c.share)
             << c.corners.size() << " splats from (" << c.corners[0].first << ", "
             << c.corners[0].second << ")";
