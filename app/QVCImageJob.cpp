@@ -76,11 +76,15 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                     "no splat fits on the model (it is too small or too thin in this view): "
                     "try a larger --size or another camera with --view");
     // Splats were placed, but none left ink that a window of the background could copy.
+    // An easier difficulty is worth trying only from a harder one.
     if (decals && item->DecalGridCntr() && item->WindowGridCntrs().empty())
         return Fail(QVCImageJob::FAILED,
-                    "the splats left no ink on the model for the background to copy (the model "
-                    "is too small or too thin in this view): try an easier --difficulty, "
-                    "another --seed or a larger --size");
+                    std::string("the splats left no ink on the model for the background to copy "
+                                "(the model is too small or too thin in this view): try ") +
+                        (form.ZIParam().Difficulty() != QVEnumDifficulty::Easy
+                             ? "an easier --difficulty, "
+                             : "") +
+                        "another --seed or a larger --size");
     return Fail(QVCImageJob::FAILED, "the zarvic image could not be made (see the lines above)");
 }
 

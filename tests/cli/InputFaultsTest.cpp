@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -336,12 +337,17 @@ TEST(InputFaults, ModelOfSmallPartsFarApartStillMakesAPicture)
         EXPECT_GE(cv::countNonZero(image < 128), least);
     }
     // Where the spheres are too small for their few splats to leave ink to copy, the one
-    // error line says what to change.
-    const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
-                                       Quoted(dir / "out.png") +
-                                       " --size 200x150 --difficulty hard --seed 2");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "zarvic: image: the splats left no ink on the model for the "
-                                "background to copy"))
-        << r.err;
+    // error line says what to change: an easier difficulty only from a harder one.
+    for (const auto& [difficulty, advice] :
+         {std::pair<const char*, const char*>{"hard", "try an easier --difficulty, another --seed"},
+          {"easy", "try another --seed or a larger --size"}}) {
+        const Zarvic_Result r = Run_Zarvic("image " + Quoted(dir / "parts.obj") + " -o " +
+                                           Quoted(dir / "out.png") +
+                                           " --size 200x150 --seed 2 --difficulty " + difficulty);
+        EXPECT_EQ(r.status, 1) << difficulty;
+        EXPECT_TRUE(Contains(r.err, "zarvic: image: the splats left no ink on the model for the "
+                                    "background to copy"))
+            << r.err;
+        EXPECT_TRUE(Contains(r.err, advice)) << r.err;
+    }
 }
