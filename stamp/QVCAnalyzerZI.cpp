@@ -254,16 +254,21 @@ void QVCAnalyzerZI::Clip_To_Object(cv::Mat& ink, QVCSampleMask& mask, int x0, in
                 ink.at<unsigned char>(y, x) = 0;
 }
 
+cv::Point QVCAnalyzerZI::Ink_Origin(const QVCDecalGrid& grid, const QVCGrid& rect)
+{
+    return {static_cast<int>(grid.Corners()[0].x) - static_cast<int>(rect.Corners()[0].x),
+            static_cast<int>(grid.Corners()[0].y) - static_cast<int>(rect.Corners()[0].y)};
+}
+
 double QVCAnalyzerZI::Share_On(const QVCDecalGrid& grid, const QVCSampleMask& mask,
                                const cv::Mat& zone)
 {
     if (zone.empty() || grid.Points().empty())
         return 0.0;
-    const int gx = static_cast<int>(grid.Corners()[0].x) - static_cast<int>(mask.Rectangle().Corners()[0].x);
-    const int gy = static_cast<int>(grid.Corners()[0].y) - static_cast<int>(mask.Rectangle().Corners()[0].y);
+    const cv::Point origin = Ink_Origin(grid, mask.Rectangle());
     std::size_t hits = 0;
     for (const QVUtils::Pnt2s& p : grid.Points())
-        hits += is_Cut(zone, gx + p.x, gy + p.y) ? 1 : 0;
+        hits += is_Cut(zone, origin.x + p.x, origin.y + p.y) ? 1 : 0;
     return static_cast<double>(hits) / static_cast<double>(grid.Points().size());
 }
 

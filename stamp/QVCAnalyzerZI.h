@@ -56,6 +56,8 @@ private:
                                        int ink_below, bool clip, cv::Mat* ink_out);
     // Clears the ink pixels (rectangle corner at window x0, y0) that lie off the object.
     static void Clip_To_Object(cv::Mat& ink, QVCSampleMask& mask, int x0, int y0);
+    // Where the grid's pixel (0, 0) lies among the pixels of the mask rectangle `rect`.
+    static cv::Point Ink_Origin(const QVCDecalGrid& grid, const QVCGrid& rect);
     // Share of the grid's ink on the zone's 255 pixels (mask positions).
     static double Share_On(const QVCDecalGrid& grid, const QVCSampleMask& mask,
                            const cv::Mat& zone);

@@ -89,16 +89,13 @@ cv::Mat QVCAnalyzerZI::Ink_Of(const QVCDecalGCntr& grids, const QVCSampleMask& m
     const QVCGrid& rect = mask.Rectangle();
     cv::Mat ink(static_cast<int>(rect.Height()), static_cast<int>(rect.Width()), CV_8UC1,
                 cv::Scalar(0));
-    const int X0 = static_cast<int>(rect.Corners()[0].x);
-    const int Y0 = static_cast<int>(rect.Corners()[0].y);
     for (const QVCGrid* g : grids.Grids()) {
         const auto* grid = static_cast<const QVCDecalGrid*>(g);
         if (!grid->Enabled())
             continue;
-        const int gx = static_cast<int>(grid->Corners()[0].x) - X0;
-        const int gy = static_cast<int>(grid->Corners()[0].y) - Y0;
+        const cv::Point origin = Ink_Origin(*grid, rect);
         for (const QVUtils::Pnt2s& p : grid->Points()) {
-            const int x = gx + p.x, y = gy + p.y;
+            const int x = origin.x + p.x, y = origin.y + p.y;
             if (x >= 0 && y >= 0 && x < ink.cols && y < ink.rows)
                 ink.at<unsigned char>(y, x) = 255;
         }
@@ -110,8 +107,6 @@ double QVCAnalyzerZI::Touching_Share(const QVCDecalGCntr& grids, const QVCSample
 {
     const QVCGrid& rect = mask.Rectangle();
     const int W = static_cast<int>(rect.Width()), H = static_cast<int>(rect.Height());
-    const int X0 = static_cast<int>(rect.Corners()[0].x);
-    const int Y0 = static_cast<int>(rect.Corners()[0].y);
     std::vector<const QVCDecalGrid*> enabled;
     for (const QVCGrid* g : grids.Grids())
         if (static_cast<const QVCDecalGrid*>(g)->Enabled())
@@ -122,10 +117,9 @@ double QVCAnalyzerZI::Touching_Share(const QVCDecalGCntr& grids, const QVCSample
     cv::Mat owner(H, W, CV_32SC1, cv::Scalar(-1));
     std::vector<char> touches(enabled.size(), 0);
     const auto for_each_pixel = [&](std::size_t k, auto visit) {
-        const int gx = static_cast<int>(enabled[k]->Corners()[0].x) - X0;
-        const int gy = static_cast<int>(enabled[k]->Corners()[0].y) - Y0;
+        const cv::Point origin = Ink_Origin(*enabled[k], rect);
         for (const QVUtils::Pnt2s& p : enabled[k]->Points()) {
-            const int x = gx + p.x, y = gy + p.y;
+            const int x = origin.x + p.x, y = origin.y + p.y;
             if (x >= 0 && y >= 0 && x < W && y < H)
                 visit(x, y);
         }
