@@ -15,6 +15,7 @@ const QVCClassInfo& QVCStampGParam::Static_Class_Info()
             .Object("Perturb_DG", &T::Perturb_DG)
             .Object("Filter", &T::Filter)
             .Property("Touch_As_Object", &T::Touch_As_Object, &T::set_Touch_As_Object)
+            .Property("Background_Trials", &T::Background_Trials, &T::set_Background_Trials)
             .Build();
     return info;
 }

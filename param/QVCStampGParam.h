@@ -28,17 +28,23 @@ public:
     const QVCXFormParam& Perturb_DG() const { return *mp_PerturbDG; }
     QVCSGFilterParam& Filter() { return *mp_Filter; }
     const QVCSGFilterParam& Filter() const { return *mp_Filter; }
-    // Copies added to bring the background up to the object's ink touch ink already there
-    // only as often as the object's splats touch one another (never, for a video frame's
-    // windows of whole blobs): laid over the gaps wherever they fell, they joined copies into
-    // blobs larger than the object's. False adds them wherever they fall.
+    // Copies touch ink of another tile only as often as the object's splats touch one
+    // another: where the tiles of the first tiling meet (not in a video frame, whose windows
+    // copy whole blobs), and in the passes that bring the background up to the object's ink
+    // (never, in a video frame): placed wherever they fell, they joined copies into blobs
+    // larger than the object's. False places them wherever they fall.
     bool Touch_As_Object() const { return m_TouchAsObject; }
     void set_Touch_As_Object(bool value) { m_TouchAsObject = value; }
+    // How many backgrounds are drawn for a still picture; the one whose windows the object's
+    // windows differ from least (ink share, blob count, blob size) is kept. 1 keeps the first.
+    int Background_Trials() const { return m_BackgroundTrials; }
+    void set_Background_Trials(int value) { m_BackgroundTrials = value; }
 
 private:
     double m_BaseProb = 1.0;
     double m_CurProb = 1.0;
     bool m_TouchAsObject = true;
+    int m_BackgroundTrials = 3;
     std::unique_ptr<QVCXFormParam> mp_PerturbSG;
     std::unique_ptr<QVCXFormParam> mp_PerturbDG;
     std::unique_ptr<QVCSGFilterParam> mp_Filter;

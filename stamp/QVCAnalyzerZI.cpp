@@ -8,7 +8,9 @@
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
+#include "stamp/QVCWindowStats.h"
 #include "stamp/QVCWndGCntr.h"
+#include "utils/QVCOGLProjector.h"
 #include "utils/QVClassic.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -71,8 +73,13 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     Set_Object_Ink(*grids, *grids2, *mask, windows, first);
     if (!QVUtils::g_Classic) {
         const double touching = Touching_Share(*grids2, *mask);
-        for (std::size_t i = first; i < windows.size(); ++i)
+        const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
+        const auto look = Object_Look(*grids, *mask, Patch_Side(vp[2], vp[3]));
+        for (std::size_t i = first; i < windows.size(); ++i) {
             windows[i]->Touch_Share() = touching;
+            windows[i]->Seam_Touch_Share() = touching;
+            windows[i]->Look() = look;
+        }
     }
     return true;
 }
@@ -270,6 +277,31 @@ double QVCAnalyzerZI::Share_On(const QVCDecalGrid& grid, const QVCSampleMask& ma
     for (const QVUtils::Pnt2s& p : grid.Points())
         hits += is_Cut(zone, origin.x + p.x, origin.y + p.y) ? 1 : 0;
     return static_cast<double>(hits) / static_cast<double>(grid.Points().size());
+}
+
+int QVCAnalyzerZI::Patch_Side(int width, int height)
+{
+    return std::max(16, static_cast<int>(std::lround(0.045 * std::max(width, height))));
+}
+
+std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const QVCDecalGCntr& grids,
+                                                                QVCSampleMask& mask, int side)
+{
+    const cv::Mat* object = mask.Mask_Image().Matrix();
+    if (!object || object->empty())
+        return nullptr;
+    auto look = std::make_shared<QVCObjectLook>();
+    look->mask = *object == 255;
+    look->side = side;
+    look->corner = {static_cast<int>(mask.Rectangle().Corners()[0].x),
+                    static_cast<int>(mask.Rectangle().Corners()[0].y)};
+    // The outline's own pixels are neither object nor background to a viewer.
+    cv::Mat inside;
+    cv::erode(look->mask, inside, cv::Mat(), cv::Point(-1, -1), QVCObjectLook::kMargin);
+    look->windows = QVCWindowStats(inside, side).Measure(Ink_Of(grids, mask));
+    if (look->windows.empty())
+        return nullptr;
+    return look;
 }
 
 } // namespace ZarvicImage

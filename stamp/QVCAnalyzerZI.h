@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "stamp/QVCAnalyzer.h"
 #include "utils/QVCSingleton.h"
 
 namespace ZarvicImage {
+
+struct QVCObjectLook;
 
 class QVCBrkParam;
 class QVCCntrData;
@@ -83,6 +87,14 @@ public:
     // The share of the enabled grids whose ink shares or borders on (8 neighbours) another's:
     // how often the object's splats touch one another. 0 without two grids.
     static double Touching_Share(const QVCDecalGCntr& grids, const QVCSampleMask& mask);
+    // The object's look for the stamper: the windows of `side` pixels lying on the object
+    // (kept a few pixels in from its outline), measured on the ink of `grids`, and the mask.
+    // None without a mask or without such a window.
+    static std::shared_ptr<const QVCObjectLook> Object_Look(const QVCDecalGCntr& grids,
+                                                            QVCSampleMask& mask, int side);
+    // The side of the windows a viewer takes in as a small patch of the picture: 4.5 % of
+    // its larger side, 16 pixels at least.
+    static int Patch_Side(int width, int height);
     // Gives the window layers from `first` on the ink the background is brought to: the ink
     // of `grids` inside the object, a median splat of `splats` in from the outline, where the
     // first of those layers' windows lie, bare ones included when `with_bare`. Nothing under

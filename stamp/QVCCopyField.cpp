@@ -18,7 +18,7 @@ using QVUtils::Vec3d;
 QVCCopyField::QVCCopyField(int x0, int y0, int w, int h, double spacing)
     : m_X0(x0), m_Y0(y0), m_W(std::max(w, 0)), m_H(std::max(h, 0)),
       m_Spacing(spacing > 0.0 ? spacing : 0.0),
-      m_Ink(static_cast<std::size_t>(m_W) * m_H, 0)
+      m_Ink(static_cast<std::size_t>(m_W) * m_H, kNoTile)
 {
     if (m_Spacing > 0.0) {
         m_Columns = std::max(1, static_cast<int>(std::ceil(m_W / m_Spacing)) + 2);
@@ -66,50 +66,104 @@ Matrix4d QVCCopyField::Display_Matrix(const QVCStampGrid& tile, const QVCDecalGr
     return m;
 }
 
-template <class Visit>
-void QVCCopyField::For_Each_Pixel(const QVCDecalGrid& copy, const Matrix4d& m, Visit visit) const
+void QVCCopyField::Footprint_Of(const QVCDecalGrid& copy, const Matrix4d& m,
+                                Footprint& pixels) const
 {
+    pixels.clear();
     const Pnt2d& corner = copy.Corners()[0];
     for (const QVUtils::Pnt2s& p : copy.Points()) {
         const Vec3d at = m.Transform_Point(Vec3d(corner.x + p.x + 0.5, corner.y + p.y + 0.5, 0.0));
         const int x = static_cast<int>(std::floor(at.x)) - m_X0;
         const int y = static_cast<int>(std::floor(at.y)) - m_Y0;
         if (x >= 0 && y >= 0 && x < m_W && y < m_H)
-            visit(x, y);
+            pixels.emplace_back(x, y);
     }
 }
 
-bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display) const
+Pnt2d QVCCopyField::Centre_Of(const QVCDecalGrid& copy, const Matrix4d& display)
 {
-    bool touches = false;
-    For_Each_Pixel(copy, display, [&](int x, int y) {
-        for (int dy = -1; dy <= 1 && !touches; ++dy)
-            for (int dx = -1; dx <= 1 && !touches; ++dx) {
-                const int u = x + dx, v = y + dy;
-                touches = u >= 0 && v >= 0 && u < m_W && v < m_H &&
-                          m_Ink[static_cast<std::size_t>(v) * m_W + u] != 0;
+    const Vec3d c = display.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
+    return {c.x, c.y};
+}
+
+void QVCCopyField::Reset()
+{
+    std::fill(m_Ink.begin(), m_Ink.end(), kNoTile);
+    m_TileIds.clear();
+    m_Inked = 0;
+    for (std::vector<Centre>& cell : m_Cells)
+        cell.clear();
+}
+
+std::uint32_t QVCCopyField::Id_Of(const QVCStampGrid* tile) const
+{
+    if (!tile)
+        return kNoTile;
+    const auto found = m_TileIds.find(tile);
+    return found == m_TileIds.end() ? kNoTile : found->second;
+}
+
+bool QVCCopyField::Touches(const Footprint& pixels, const QVCStampGrid* apart_from) const
+{
+    const std::uint32_t own = Id_Of(apart_from);
+    for (const auto& [x, y] : pixels)
+        for (int v = std::max(0, y - 1); v <= std::min(m_H - 1, y + 1); ++v)
+            for (int u = std::max(0, x - 1); u <= std::min(m_W - 1, x + 1); ++u) {
+                const std::uint32_t owner = m_Ink[static_cast<std::size_t>(v) * m_W + u];
+                if (owner != kNoTile && owner != own)
+                    return true;
             }
-    });
-    return touches;
+    return false;
+}
+
+bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display,
+                           const QVCStampGrid* apart_from) const
+{
+    Footprint_Of(copy, display, m_Scratch);
+    return Touches(m_Scratch, apart_from);
+}
+
+bool QVCCopyField::Place(const QVCStampGrid& tile, const Footprint& pixels, const Pnt2d& centre,
+                         double touch_chance)
+{
+    if (Too_Near(centre, &tile))
+        return false;
+    if (touch_chance < 1.0 && Touches(pixels, &tile) &&
+        !(touch_chance > 0.0 && QVUtils::QV_Rand_Fraction() < touch_chance))
+        return false;
+    m_Cells[Cell_Of(centre)].push_back({centre, &tile});
+    Mark(tile, pixels);
+    return true;
 }
 
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
                          const Matrix4d& display, double touch_chance)
 {
-    const Vec3d centre = display.Transform_Point(Vec3d(copy.Turn_Centre().x, copy.Turn_Centre().y, 0.0));
-    const Pnt2d c(centre.x, centre.y);
-    if (Too_Near(c, &tile))
-        return false;
-    if (touch_chance < 1.0 && Touches(copy, display) &&
-        !(touch_chance > 0.0 && QVUtils::QV_Rand_Fraction() < touch_chance))
-        return false;
-    m_Cells[Cell_Of(c)].push_back({c, &tile});
-    For_Each_Pixel(copy, display, [&](int x, int y) {
-        unsigned char& ink = m_Ink[static_cast<std::size_t>(y) * m_W + x];
-        m_Inked += ink ? 0 : 1;
-        ink = 1;
-    });
-    return true;
+    Footprint pixels;
+    Footprint_Of(copy, display, pixels);
+    return Place(tile, pixels, Centre_Of(copy, display), touch_chance);
+}
+
+void QVCCopyField::Mark(const QVCStampGrid& tile, const Footprint& pixels)
+{
+    const std::uint32_t id =
+        m_TileIds.emplace(&tile, static_cast<std::uint32_t>(m_TileIds.size())).first->second;
+    for (const auto& [x, y] : pixels) {
+        std::uint32_t& owner = m_Ink[static_cast<std::size_t>(y) * m_W + x];
+        m_Inked += owner == kNoTile ? 1 : 0;
+        owner = id;
+    }
+}
+
+void QVCCopyField::Ink_Into(cv::Mat& ink) const
+{
+    ink.create(m_H, m_W, CV_8UC1);
+    for (int y = 0; y < m_H; ++y) {
+        unsigned char* row = ink.ptr<unsigned char>(y);
+        const std::uint32_t* owners = m_Ink.data() + static_cast<std::size_t>(y) * m_W;
+        for (int x = 0; x < m_W; ++x)
+            row[x] = owners[x] != kNoTile ? 255 : 0;
+    }
 }
 
 double QVCCopyField::Cover() const

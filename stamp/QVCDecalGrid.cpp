@@ -54,6 +54,13 @@ QVCDecalGrid::QVCDecalGrid(const QVCDecalGrid& other)
 
 QVCDecalGrid::~QVCDecalGrid() { Release_Texture(); }
 
+std::vector<QVUtils::Pnt2s>& QVCDecalGrid::Points()
+{
+    if (m_Points.use_count() > 1)
+        m_Points = std::make_shared<std::vector<QVUtils::Pnt2s>>(*m_Points);
+    return *m_Points;
+}
+
 void QVCDecalGrid::Clear()
 {
     QVCGrid::Clear();
@@ -64,7 +71,7 @@ void QVCDecalGrid::Clear_Local()
 {
     m_TextureID = 0;
     m_TexCoords.clear();
-    m_Points.clear();
+    m_Points = std::make_shared<std::vector<QVUtils::Pnt2s>>();
     m_ShareTexture = false;
     m_StampFlag = false;
     m_BoundaryFlag = false;
@@ -102,7 +109,7 @@ bool QVCDecalGrid::Create_Texture()
         texels[i] = texels[i + 1] = texels[i + 2] = 255;
         texels[i + 3] = 0;
     }
-    for (const QVUtils::Pnt2s& p : m_Points) {
+    for (const QVUtils::Pnt2s& p : *m_Points) {
         if (p.x < 0 || p.y < 0 || p.x >= tw || p.y >= th)
             continue;
         GLubyte* t = &texels[(static_cast<size_t>(p.y) * tw + p.x) * 4];

@@ -2,6 +2,7 @@
 
 #include "image/QVCGrid.h"
 
+#include <memory>
 #include <vector>
 
 namespace ZarvicImage {
@@ -44,16 +45,17 @@ public:
     static void Force_Power_Of_Two(bool on) { ms_ForcePowerOfTwo = on; }
 
     // The number of ink pixels.
-    int Texture_Area() const { return static_cast<int>(m_Points.size()); }
+    int Texture_Area() const { return static_cast<int>(m_Points->size()); }
 
     unsigned int& TextureID() { return m_TextureID; }
     unsigned int TextureID() const { return m_TextureID; }
     // Texture coordinates of corners 0-3.
     std::vector<Pnt2d>& Tex_Coords() { return m_TexCoords; }
     const std::vector<Pnt2d>& Tex_Coords() const { return m_TexCoords; }
-    // The ink pixels as (column, row) offsets from corner 0.
-    std::vector<QVUtils::Pnt2s>& Points() { return m_Points; }
-    const std::vector<QVUtils::Pnt2s>& Points() const { return m_Points; }
+    // The ink pixels as (column, row) offsets from corner 0. Copies of a grid share them
+    // until one is changed (the non-const form gives the grid a list of its own).
+    std::vector<QVUtils::Pnt2s>& Points();
+    const std::vector<QVUtils::Pnt2s>& Points() const { return *m_Points; }
     bool& Share_Texture() { return m_ShareTexture; }
     bool Share_Texture() const { return m_ShareTexture; }
     // A stamp-grid container draws the grid only when set.
@@ -74,7 +76,8 @@ private:
 
     unsigned int m_TextureID = 0;
     std::vector<Pnt2d> m_TexCoords;
-    std::vector<QVUtils::Pnt2s> m_Points;
+    std::shared_ptr<std::vector<QVUtils::Pnt2s>> m_Points =
+        std::make_shared<std::vector<QVUtils::Pnt2s>>();
     bool m_ShareTexture = false;
     bool m_StampFlag = false;
     bool m_BoundaryFlag = false;

@@ -2,6 +2,8 @@
 
 #include "utils/MathTypes.h"
 
+#include <opencv2/core.hpp>
+
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +16,8 @@ class QVCStampGParam;
 class QVCStampGrid;
 class QVCWndGrid;
 class QVCCopyField;
+struct QVCObjectLook;
+class QVCWindowStats;
 
 // Stage interface: fills the view with copies of the object's windows. Classic: one
 // stamp-grid container per window layer, copies too close to the object dropped at random.
@@ -48,20 +52,38 @@ public:
     // The single tiling: tiles of the windows' size from a random origin over the whole
     // view, each with a random window (not its left or lower neighbour's) turned by a random
     // quarter turn, every copy perturbed by Perturb_DG; copies crowding a neighbouring tile's
-    // are left out, and the ink is brought to the windows' Object_Ink.
+    // are left out, and the ink is brought to the windows' Object_Ink. With the windows'
+    // Look, Background_Trials tilings are drawn and the one whose windows around the object
+    // the object's own windows are told from least is kept.
     static bool Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps, QVCStampGParam* param);
 
 
 private:
+    // One tiling of the view and its ink matching into the emptied `field`, from the
+    // generator's present state; true when copies were then left out (their ink is still in
+    // the field).
+    static bool Tile_Background(QVCWndGCntr& windows, QVCStampGCntr& stamps,
+                                const QVCStampGParam& param, QVCCopyField& field);
+    // Deletes the tiles from `first` on and forgets every window's stamp grids.
+    static void Remove_Tiles(QVCWndGCntr& windows, QVCStampGCntr& stamps, std::size_t first);
+    // View pixels (from the viewport's corner) where windows around the object are laid: the
+    // object's box grown by half its size on every side, less the object and a margin.
+    static cv::Mat Around_Object(const QVCObjectLook& look, const int* viewport);
+    // How well the object's windows are told from the windows `around` it of the copies the
+    // tiles from `first` on draw (QVCWindowStats::Separation), read from `field` into `ink`,
+    // drawn afresh from the tiles when `redraw`.
+    static double Separation(const QVCObjectLook& look, QVCWindowStats& around, cv::Mat& ink,
+                             const QVCStampGCntr& stamps, std::size_t first,
+                             const QVCStampGParam& param, QVCCopyField& field, bool redraw);
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
     // `touch_chance`: how often a copy touching ink already there is placed (QVCCopyField).
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                          const QVUtils::Pnt2d& corner, const QVCStampGParam& param,
                          QVCCopyField& field, double touch_chance = 1.0);
     // Brings the ink of the tiling to the windows' Object_Ink: copies left out at random when
-    // it carries more, copies added in shifted passes when it carries less (touching ink
-    // there as often as the windows' Touch_Share when Touch_As_Object).
-    static void Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+    // it carries more (then true), copies added in shifted passes when it carries less
+    // (touching another tile's ink as often as the windows' Touch_Share when Touch_As_Object).
+    static bool Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                                  const QVCStampGParam& param, QVCCopyField& field,
                                  const QVUtils::Pnt2d& origin, int columns, int rows);
 };

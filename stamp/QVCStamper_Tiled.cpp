@@ -8,10 +8,14 @@
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
 #include "stamp/QVCWndGCntr.h"
+#include "stamp/QVCWindowStats.h"
 #include "stamp/QVCWndGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/Clear_Ptr_Vector.h"
 #include "utils/QVRandom.h"
 #include "utils/Throw_Debug_Msg.h"
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -71,30 +75,128 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
         return false;
     }
     QVUtils::Fix_Rand_Reseed();
-    for (QVCGrid* window : windows->Grids())
-        static_cast<QVCWndGrid*>(window)->StampGrids().clear();
+    const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
+    QVCCopyField field(vp[0], vp[1], vp[2], vp[3],
+                       QVCCopyField::Splat_Spacing(Window_Centres(*windows), kSpacingFactor));
+    const std::size_t first_tile = stamps->Grids().size();
+    const QVCObjectLook* look = windows->Look().get();
+    const int trials = look ? std::max(1, param->Background_Trials()) : 1;
+    Remove_Tiles(*windows, *stamps, first_tile);
+    bool left_out = Tile_Background(*windows, *stamps, *param, field);
+    if (trials == 1)
+        return true;
+    // Drawings differ by chance in where their blobs meet and how they spread; keep the one
+    // that hides the object best, judged window by window as a viewer compares patches.
+    QVCWindowStats around(Around_Object(*look, vp), look->side);
+    cv::Mat ink;
+    std::vector<QVCGrid*>& tiles = stamps->Grids();
+    std::vector<QVCGrid*> kept;
+    double best = 2.0;
+    for (int trial = 0; trial < trials; ++trial) {
+        if (trial > 0) {
+            Remove_Tiles(*windows, *stamps, first_tile);
+            left_out = Tile_Background(*windows, *stamps, *param, field);
+        }
+        const double separation =
+            Separation(*look, around, ink, *stamps, first_tile, *param, field, left_out);
+        if (separation < best) {
+            best = separation;
+            QVUtils::Clear_Ptr_Vector(kept);
+            kept.assign(tiles.begin() + static_cast<std::ptrdiff_t>(first_tile), tiles.end());
+            tiles.resize(first_tile);
+        }
+    }
+    Remove_Tiles(*windows, *stamps, first_tile);
+    for (QVCGrid* grid : kept) {
+        auto* tile = static_cast<QVCStampGrid*>(grid);
+        tile->WindowGrid()->StampGrids().push_back(tile);
+        tiles.push_back(tile);
+    }
+    return true;
+}
 
-    const int ws = static_cast<int>(first->Width());
-    const int hs = static_cast<int>(first->Height());
+bool QVCStamper::Tile_Background(QVCWndGCntr& windows, QVCStampGCntr& stamps,
+                                 const QVCStampGParam& param, QVCCopyField& field)
+{
+    field.Reset();
+    const int ws = static_cast<int>(windows.Grids()[0]->Width());
+    const int hs = static_cast<int>(windows.Grids()[0]->Height());
     const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
     // A random origin, so the seams fall anywhere.
     const int ox = static_cast<int>(QV_Rand_Fraction() * (ws - 1));
     const int oy = static_cast<int>(QV_Rand_Fraction() * (hs - 1));
     const int columns = (vp[2] + ox) / ws + 1;
     const int rows = (vp[3] + oy) / hs + 1;
-    const int n = static_cast<int>(windows->Grids().size());
-    QVCCopyField field(vp[0], vp[1], vp[2], vp[3],
-                       QVCCopyField::Splat_Spacing(Window_Centres(*windows), kSpacingFactor));
+    const int n = static_cast<int>(windows.Grids().size());
+    const double touch_chance = param.Touch_As_Object() ? windows.Seam_Touch_Share() : 1.0;
     std::vector<int> chosen;
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i) {
             chosen.push_back(Choose_Window(chosen, i, j, columns, n));
-            Add_Tile(stamps, windows, chosen.back(),
-                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), *param, field);
+            Add_Tile(&stamps, &windows, chosen.back(),
+                     Pnt2d(vp[0] - ox + i * ws, vp[1] - oy + j * hs), param, field,
+                     touch_chance);
         }
-    Match_Object_Ink(windows, stamps, *param, field, Pnt2d(vp[0] - ox, vp[1] - oy), columns,
-                     rows);
-    return true;
+    return Match_Object_Ink(&windows, &stamps, param, field, Pnt2d(vp[0] - ox, vp[1] - oy),
+                            columns, rows);
+}
+
+void QVCStamper::Remove_Tiles(QVCWndGCntr& windows, QVCStampGCntr& stamps, std::size_t first)
+{
+    for (QVCGrid* window : windows.Grids())
+        static_cast<QVCWndGrid*>(window)->StampGrids().clear();
+    std::vector<QVCGrid*>& tiles = stamps.Grids();
+    for (std::size_t i = first; i < tiles.size(); ++i)
+        delete tiles[i];
+    tiles.resize(std::min(first, tiles.size()));
+}
+
+cv::Mat QVCStamper::Around_Object(const QVCObjectLook& look, const int* viewport)
+{
+    cv::Mat around(viewport[3], viewport[2], CV_8UC1, cv::Scalar(0));
+    const cv::Rect box = cv::boundingRect(look.mask);
+    if (box.empty())
+        return around;
+    // The mask's placement in the view, and the object's box there.
+    const cv::Point at(look.corner.x - viewport[0], look.corner.y - viewport[1]);
+    const cv::Rect object = box + at;
+    // The surroundings a viewer holds the object against: its box grown by half its size.
+    const cv::Rect view(0, 0, around.cols, around.rows);
+    const cv::Rect near(object.x - object.width / 2, object.y - object.height / 2,
+                        object.width * 2, object.height * 2);
+    around(near & view).setTo(255);
+    // The margin may reach past the mask's rectangle.
+    const int margin = QVCObjectLook::kMargin;
+    cv::Mat grown;
+    cv::copyMakeBorder(look.mask, grown, margin, margin, margin, margin, cv::BORDER_CONSTANT, 0);
+    cv::dilate(grown, grown, cv::Mat(), cv::Point(-1, -1), margin);
+    const cv::Rect placed(at - cv::Point(margin, margin), grown.size());
+    const cv::Rect shown = placed & view;
+    if (!shown.empty())
+        around(shown).setTo(0, grown(shown - placed.tl()));
+    return around;
+}
+
+double QVCStamper::Separation(const QVCObjectLook& look, QVCWindowStats& around, cv::Mat& ink,
+                              const QVCStampGCntr& stamps, std::size_t first,
+                              const QVCStampGParam& param, QVCCopyField& field, bool redraw)
+{
+    // Copies left out after placing still have their ink in the field.
+    if (redraw) {
+        field.Reset();
+        QVCCopyField::Footprint pixels;
+        for (std::size_t i = first; i < stamps.Grids().size(); ++i) {
+            const auto* tile = static_cast<const QVCStampGrid*>(stamps.Grids()[i]);
+            for (const QVCDecalGrid* copy : tile->DecalGrids())
+                if (copy->Stamp_Flag()) {
+                    field.Footprint_Of(*copy, QVCCopyField::Display_Matrix(*tile, *copy, param),
+                                       pixels);
+                    field.Mark(*tile, pixels);
+                }
+        }
+    }
+    field.Ink_Into(ink);
+    return QVCWindowStats::Separation(look.windows, around.Measure(ink));
 }
 
 void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
@@ -109,28 +211,32 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
     // the object keeps apart; a copy whose own small move and turn would make it touch ink
     // already there stays where the object has it, so the perturbation never joins blobs.
+    QVCCopyField::Footprint pixels;
     for (QVCDecalGrid* copy : tile->DecalGrids()) {
         const bool perturbed = copy->XForm().Translation().x != 0.0 ||
                                copy->XForm().Translation().y != 0.0 || copy->XForm().Angle() != 0.0;
         Matrix4d display = QVCCopyField::Display_Matrix(*tile, *copy, param);
-        if (perturbed && field.Touches(*copy, display)) {
+        field.Footprint_Of(*copy, display, pixels);
+        if (perturbed && field.Touches(pixels)) {
             copy->XForm().Translation() = Pnt2d(0.0, 0.0);
             copy->XForm().Angle() = 0.0;
             display = QVCCopyField::Display_Matrix(*tile, *copy, param);
+            field.Footprint_Of(*copy, display, pixels);
         }
-        copy->Stamp_Flag() = field.Place(*tile, *copy, display, touch_chance);
+        copy->Stamp_Flag() =
+            field.Place(*tile, pixels, QVCCopyField::Centre_Of(*copy, display), touch_chance);
     }
     stamps->Grids().push_back(tile);
 }
 
-void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
+bool QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
                                   const QVCStampGParam& param, QVCCopyField& field,
                                   const Pnt2d& origin, int columns, int rows)
 {
     const double want = windows->Object_Ink();
     const int n = static_cast<int>(windows->Grids().size());
     if (!(want >= 0.0) || n == 0)
-        return;
+        return false;
     const double cover = field.Cover();
     if (cover > want) {
         // Denser than the object: leave copies out at random.
@@ -139,7 +245,7 @@ void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
             for (QVCDecalGrid* copy : static_cast<QVCStampGrid*>(grid)->DecalGrids())
                 if (copy->Stamp_Flag())
                     copy->Stamp_Flag() = QV_Rand_Fraction() <= keep;
-        return;
+        return true;
     }
     // Lighter than the object (it is darkest where it is thin, and few windows fit there):
     // passes shifted by half a tile add copies into the gaps, tiles in random order, until the
@@ -161,6 +267,7 @@ void QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
             Add_Tile(stamps, windows, Draw_Index(n), corner, param, field, touch_chance);
         }
     }
+    return false;
 }
 
 void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)

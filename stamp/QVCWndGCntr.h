@@ -3,9 +3,12 @@
 #include "stamp/QVCGridCntr.h"
 #include "utils/MathTypes.h"
 
+#include <memory>
 #include <vector>
 
 namespace ZarvicImage {
+
+struct QVCObjectLook;
 
 // Owns window grids, which only refer to decal grids held by a decal-grid container; that
 // container must outlive this one.
@@ -30,6 +33,13 @@ public:
     double& Touch_Share() { return m_TouchShare; }
     double Touch_Share() const { return m_TouchShare; }
 
+    // How often a copy of the first tiling may touch ink of a neighbouring tile where tiles
+    // meet: the object's Touch_Share for windows of splats; 1 (always) when unknown and for a
+    // video frame's windows of whole blobs, whose background came out of smaller and more
+    // blobs than the object's when their seams were kept apart.
+    double& Seam_Touch_Share() { return m_SeamTouchShare; }
+    double Seam_Touch_Share() const { return m_SeamTouchShare; }
+
     // Window places on the object that held no splat (corner and side). They are not copied,
     // but the object's ink is measured over them too: the splats of a sparse or thin object
     // are few and every kept window shows one, so measured over the kept windows alone the
@@ -41,10 +51,17 @@ public:
     std::vector<Bare_Window>& Bare_Windows() { return m_BareWindows; }
     const std::vector<Bare_Window>& Bare_Windows() const { return m_BareWindows; }
 
+    // The object's look window by window and where it lies, against which the stamper
+    // judges the backgrounds it draws; none when not measured (the first drawing is kept).
+    std::shared_ptr<const QVCObjectLook>& Look() { return m_Look; }
+    const std::shared_ptr<const QVCObjectLook>& Look() const { return m_Look; }
+
 private:
     double m_ObjectInk = -1.0;
     double m_TouchShare = 1.0;
+    double m_SeamTouchShare = 1.0;
     std::vector<Bare_Window> m_BareWindows;
+    std::shared_ptr<const QVCObjectLook> m_Look;
 };
 
 } // namespace ZarvicImage

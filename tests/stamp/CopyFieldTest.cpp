@@ -57,3 +57,23 @@ TEST(CopyField, CoverCountsEachInkedPixelOnce)
     ASSERT_TRUE(field.Place(tile, Dot(4, 3), Matrix4d()));
     EXPECT_DOUBLE_EQ(field.Cover(), 0.02);
 }
+
+// Copies of one tile keep the object's own arrangement, touching or not; only ink of another
+// tile counts as a touch then, and its touches are refused as often as the chance says.
+TEST(CopyField, OnlyAnotherTilesInkCountsAgainstACopy)
+{
+    QVCCopyField field(0, 0, 20, 10, 0.0);
+    const QVCStampGrid mine(Pnt2d(0, 0), 10, 10), other(Pnt2d(10, 0), 10, 10);
+    ASSERT_TRUE(field.Place(mine, Dot(5, 5), Matrix4d()));
+    EXPECT_TRUE(field.Touches(Dot(6, 5), Matrix4d()));
+    EXPECT_FALSE(field.Touches(Dot(6, 5), Matrix4d(), &mine));
+    EXPECT_TRUE(field.Touches(Dot(6, 5), Matrix4d(), &other));
+    EXPECT_TRUE(field.Place(mine, Dot(6, 5), Matrix4d(), 0.0)) << "its own tile's ink";
+    EXPECT_FALSE(field.Place(other, Dot(7, 5), Matrix4d(), 0.0)) << "another tile's ink";
+    EXPECT_TRUE(field.Place(other, Dot(9, 5), Matrix4d(), 0.0)) << "apart from it";
+
+    // Emptied, the field knows no ink and no tile.
+    field.Reset();
+    EXPECT_FALSE(field.Touches(Dot(6, 5), Matrix4d()));
+    EXPECT_DOUBLE_EQ(field.Cover(), 0.0);
+}

@@ -10,6 +10,7 @@
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
+#include "stamp/QVCWindowStats.h"
 #include "stamp/QVCWndGCntr.h"
 #include "stamp/QVCWndGrid.h"
 #include "tests/support/ClassicScope.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 using namespace ZarvicImage;
@@ -385,6 +388,85 @@ TEST_F(TiledStamping, AddedCopiesTouchInkAsOftenAsTheObjectsSplatsDo)
         EXPECT_EQ(joined > 0, c.joins) << joined << " of " << blobs << " blobs are joined copies";
         EXPECT_GT(Cover(), 0.09) << "the tiling's own copies stay";
     }
+}
+
+// Where tiles meet, a copy touches a neighbouring tile's ink only as often as the object's
+// splats touch one another: windows wholly inked, laid edge to edge, make one blob of the
+// whole view when seams may always touch, and blobs no larger than a window when never.
+TEST_F(TiledStamping, CopiesTouchNeighbouringTilesAsOftenAsTheSeamShareSays)
+{
+    for (const double share : {0.0, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "seam share " << share);
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 40, 40));
+        windows[0]->Seam_Touch_Share() = share;
+        param.Perturb_DG().set_Enabled(false); // copies square to their tiles
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+
+        cv::Mat labels, stats, centroids;
+        const int blobs = cv::connectedComponentsWithStats(Ink(), labels, stats, centroids, 8) - 1;
+        int largest = 0;
+        for (int b = 1; b <= blobs; ++b)
+            largest = std::max(largest, stats.at<int>(b, cv::CC_STAT_AREA));
+        if (share == 0.0)
+            EXPECT_LE(largest, 40 * 40);
+        else
+            EXPECT_GT(largest, 100 * 40 * 40);
+    }
+}
+
+// With the object's look, several backgrounds are drawn and the one whose windows around the
+// object the object's windows are told from least is kept, and every kept tile is known to
+// its window.
+TEST_F(TiledStamping, OfSeveralBackgroundsTheOneHidingTheObjectBestIsKept)
+{
+    // The object: squares of 12 pixels every 40 over its 100 x 100 pixels, as its windows hold.
+    cv::Mat object_ink(100, 100, CV_8UC1, cv::Scalar(0));
+    for (int y = 4; y < 100; y += 40)
+        for (int x = 4; x < 100; x += 40)
+            cv::rectangle(object_ink, cv::Rect(x, y, 12, 12), cv::Scalar(255), cv::FILLED);
+    auto look = std::make_shared<QVCObjectLook>();
+    look->side = 30;
+    look->mask = object.clone();
+    look->corner = {350, 250};
+    look->windows = QVCWindowStats(object, look->side).Measure(object_ink);
+    ASSERT_FALSE(look->windows.empty());
+    // Around the object as the stamper takes it: its box grown by half on every side, less
+    // the object and its margin.
+    cv::Mat around(600, 800, CV_8UC1, cv::Scalar(0));
+    around(cv::Rect(300, 200, 200, 200)).setTo(255);
+    around(cv::Rect(346, 246, 108, 108)).setTo(0);
+
+    const auto separation = [&](int trials) {
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
+        windows[0]->Look() = look;
+        param.set_Background_Trials(trials);
+        EXPECT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        std::size_t listed = 0;
+        for (const QVCGrid* w : windows[0]->Grids())
+            for (const QVCStampGrid* tile : static_cast<const QVCWndGrid*>(w)->StampGrids()) {
+                EXPECT_EQ(tile->WindowGrid(), w);
+                ++listed;
+            }
+        EXPECT_EQ(listed, stamps[0]->Grids().size());
+        return QVCWindowStats::Separation(look->windows,
+                                          QVCWindowStats(around, look->side).Measure(Ink()));
+    };
+    // Trials repeat the drawings of fewer trials and add more, so the kept background can
+    // only get better with their number.
+    double before = separation(1);
+    const double first = before;
+    for (int trials = 2; trials <= 6; ++trials) {
+        const double kept = separation(trials);
+        EXPECT_LE(kept, before) << trials << " trials";
+        before = kept;
+    }
+    EXPECT_LT(before, first);
 }
 
 // How often the object's splats touch: grids sharing a pixel or bordering on one another
