@@ -88,6 +88,8 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     // Drawings differ by chance in where their blobs meet and how they spread; keep the one
     // that hides the object best, judged window by window as a viewer compares patches.
     QVCWindowStats around(Around_Object(*look, vp), look->side);
+    if (around.empty())
+        return true; // the object fills the view: nothing to judge a background by
     cv::Mat ink;
     std::vector<QVCGrid*>& tiles = stamps->Grids();
     std::vector<QVCGrid*> kept;

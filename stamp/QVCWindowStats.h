@@ -20,6 +20,8 @@ public:
     // The windows of `side` pixels, laid every half side, that lie at least 97 % on `where`
     // (non-zero).
     QVCWindowStats(const cv::Mat& where, int side);
+    // Whether no window lies on `where`.
+    bool empty() const { return m_Windows.empty(); }
 
     // The windows measured on `ink` (8 bits, non-zero = ink; the size of `where`). Blobs are
     // labelled over the whole of `ink`, so a blob reaching out of a window counts whole.
