@@ -1,5 +1,7 @@
 #include "image/QVCEmergenceReport.h"
 
+#include "image/QVCWindowStats.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -146,58 +148,6 @@ cv::Mat_<double> Gaussian_Blur(const cv::Mat_<double>& in, double sigma)
     return out;
 }
 
-// Two-sided rank AUC of the first group against the second, ties given their mean rank.
-double Rank_Auc(const std::vector<double>& pos, const std::vector<double>& neg)
-{
-    if (pos.empty() || neg.empty())
-        return NaN;
-    std::vector<std::pair<double, bool>> all;
-    for (double v : pos)
-        all.emplace_back(v, true);
-    for (double v : neg)
-        all.emplace_back(v, false);
-    std::stable_sort(all.begin(), all.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    double pos_ranks = 0.0;
-    for (std::size_t i = 0; i < all.size();) {
-        std::size_t j = i;
-        std::size_t pos_in_tie = 0;
-        while (j < all.size() && all[j].first == all[i].first)
-            pos_in_tie += all[j++].second ? 1 : 0;
-        const double mean_rank = (double(i + 1) + double(j)) / 2.0;
-        pos_ranks += mean_rank * pos_in_tie;
-        i = j;
-    }
-    const double np = double(pos.size()), nn = double(neg.size());
-    const double a = (pos_ranks - np * (np + 1) / 2) / (np * nn);
-    return std::max(a, 1 - a);
-}
-
-struct Blobs {
-    cv::Mat_<int> labels;           // 0: no ink, 1..n: blob
-    std::vector<long long> areas;   // by label
-    cv::Mat_<int> centres;          // blobs whose centroid falls in each pixel
-};
-
-Blobs Find_Blobs(const Bits& ink)
-{
-    Blobs b;
-    const int n = cv::connectedComponents(ink, b.labels, 4, CV_32S) - 1;
-    std::vector<long long> sy(n + 1, 0), sx(n + 1, 0);
-    b.areas.assign(n + 1, 0);
-    for (int y = 0; y < ink.rows; ++y)
-        for (int x = 0; x < ink.cols; ++x)
-            if (const int l = b.labels(y, x)) {
-                ++b.areas[l];
-                sy[l] += y;
-                sx[l] += x;
-            }
-    b.centres = cv::Mat_<int>(ink.size(), 0);
-    for (int l = 1; l <= n; ++l)
-        ++b.centres(static_cast<int>(sy[l] / b.areas[l]), static_cast<int>(sx[l] / b.areas[l]));
-    return b;
-}
-
 long long Count(const Bits& bits, const cv::Rect& r)
 {
     return cv::countNonZero(bits(r));
@@ -235,11 +185,9 @@ void Local_Figures(const Bits& ink, const Bits& obj, QVCEmergenceReport::Figures
     f.Ink_Around = QVCEmergenceReport::Round_To(d_out, 4);
     f.Density_Ratio = d_out > 0 ? QVCEmergenceReport::Round_To(d_in / d_out, 3) : NaN;
 
-    const Blobs blobs = Find_Blobs(ink);
     const int s = std::max(16, static_cast<int>(std::nearbyint(0.045 * std::max(h, w))));
     const double area = double(s) * s;
-    std::vector<double> share[2], count[2], blob_area[2];
-    std::vector<int> ids;
+    std::vector<cv::Point> windows[2]; // inside, around
     for (int y = 0; y + s <= h; y += s / 2)
         for (int x = 0; x + s <= w; x += s / 2) {
             const cv::Rect win(x, y, s, s);
@@ -247,27 +195,19 @@ void Local_Figures(const Bits& ink, const Bits& obj, QVCEmergenceReport::Figures
                 continue;
             const double o = double(Count(obj, win)) / area;
             const int side = o >= 0.97 ? 0 : o <= 0.03 ? 1 : -1;
-            if (side < 0)
-                continue;
-            ids.clear();
-            for (int yy = y; yy < y + s; ++yy)
-                for (int xx = x; xx < x + s; ++xx)
-                    if (const int l = blobs.labels(yy, xx))
-                        ids.push_back(l);
-            std::sort(ids.begin(), ids.end());
-            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-            long long area_sum = 0;
-            for (int l : ids)
-                area_sum += blobs.areas[l];
-            share[side].push_back(double(Count(ink, win)) / area);
-            count[side].push_back(cv::sum(blobs.centres(win))[0]);
-            blob_area[side].push_back(ids.empty() ? 0.0 : double(area_sum) / double(ids.size()));
+            if (side >= 0)
+                windows[side].emplace_back(x, y);
         }
+    QVCWindowStats stats;
+    stats.Label(ink);
+    const QVCWindowStats::Features in = stats.Measure(windows[0], s);
+    const QVCWindowStats::Features out = stats.Measure(windows[1], s);
     f.Window = s;
-    f.Windows_Inside = static_cast<int>(share[0].size());
-    f.Windows_Around = static_cast<int>(share[1].size());
-    const double aucs[3] = {Rank_Auc(share[0], share[1]), Rank_Auc(count[0], count[1]),
-                            Rank_Auc(blob_area[0], blob_area[1])};
+    f.Windows_Inside = static_cast<int>(in.ink_share.size());
+    f.Windows_Around = static_cast<int>(out.ink_share.size());
+    const double aucs[3] = {QVCWindowStats::Rank_AUC(in.ink_share, out.ink_share),
+                            QVCWindowStats::Rank_AUC(in.blob_count, out.blob_count),
+                            QVCWindowStats::Rank_AUC(in.blob_area, out.blob_area)};
     double best = NaN;
     for (double a : aucs)
         if (!std::isnan(a) && (std::isnan(best) || a > best))

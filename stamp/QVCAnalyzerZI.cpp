@@ -8,7 +8,7 @@
 #include "sampling/QVCSampleMask.h"
 #include "stamp/QVCDecalGCntr.h"
 #include "stamp/QVCDecalGrid.h"
-#include "stamp/QVCWindowStats.h"
+#include "stamp/QVCObjectLook.h"
 #include "stamp/QVCWndGCntr.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/QVClassic.h"
@@ -298,7 +298,9 @@ std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const QVCDecalGC
     // The outline's own pixels are neither object nor background to a viewer.
     cv::Mat inside;
     cv::erode(look->mask, inside, cv::Mat(), cv::Point(-1, -1), QVCObjectLook::kMargin);
-    look->windows = QVCWindowStats(inside, side).Measure(Ink_Of(grids, mask));
+    QVCWindowStats stats;
+    stats.Label(Ink_Of(grids, mask));
+    look->windows = stats.Measure(QVCWindowStats::Windows_On(inside, side), side);
     if (look->windows.empty())
         return nullptr;
     return look;

@@ -69,12 +69,14 @@ private:
     // View pixels (from the viewport's corner) where windows around the object are laid: the
     // object's box grown by half its size on every side, less the object and a margin.
     static cv::Mat Around_Object(const QVCObjectLook& look, const int* viewport);
-    // How well the object's windows are told from the windows `around` it of the copies the
-    // tiles from `first` on draw (QVCWindowStats::Separation), read from `field` into `ink`,
-    // drawn afresh from the tiles when `redraw`.
-    static double Separation(const QVCObjectLook& look, QVCWindowStats& around, cv::Mat& ink,
-                             const QVCStampGCntr& stamps, std::size_t first,
-                             const QVCStampGParam& param, QVCCopyField& field, bool redraw);
+    // How well the object's windows are told from the windows `around` it (corners in the
+    // view) of the copies the tiles from `first` on draw (QVCWindowStats::Separation), read
+    // from `field` into `ink`, drawn afresh from the tiles when `redraw`; `stats` keeps its
+    // working images from one trial to the next.
+    static double Separation(const QVCObjectLook& look, const std::vector<cv::Point>& around,
+                             QVCWindowStats& stats, cv::Mat& ink, const QVCStampGCntr& stamps,
+                             std::size_t first, const QVCStampGParam& param,
+                             QVCCopyField& field, bool redraw);
     static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
     // `touch_chance`: how often a copy touching ink already there is placed (QVCCopyField).
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,

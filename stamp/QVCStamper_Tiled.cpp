@@ -8,7 +8,7 @@
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
 #include "stamp/QVCWndGCntr.h"
-#include "stamp/QVCWindowStats.h"
+#include "stamp/QVCObjectLook.h"
 #include "stamp/QVCWndGrid.h"
 #include "utils/QVCOGLProjector.h"
 #include "utils/Clear_Ptr_Vector.h"
@@ -87,9 +87,11 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
         return true;
     // Drawings differ by chance in where their blobs meet and how they spread; keep the one
     // that hides the object best, judged window by window as a viewer compares patches.
-    QVCWindowStats around(Around_Object(*look, vp), look->side);
+    const std::vector<cv::Point> around =
+        QVCWindowStats::Windows_On(Around_Object(*look, vp), look->side);
     if (around.empty())
         return true; // the object fills the view: nothing to judge a background by
+    QVCWindowStats stats;
     cv::Mat ink;
     std::vector<QVCGrid*>& tiles = stamps->Grids();
     std::vector<QVCGrid*> kept;
@@ -100,7 +102,7 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
             left_out = Tile_Background(*windows, *stamps, *param, field);
         }
         const double separation =
-            Separation(*look, around, ink, *stamps, first_tile, *param, field, left_out);
+            Separation(*look, around, stats, ink, *stamps, first_tile, *param, field, left_out);
         if (separation < best) {
             best = separation;
             QVUtils::Clear_Ptr_Vector(kept);
@@ -179,9 +181,10 @@ cv::Mat QVCStamper::Around_Object(const QVCObjectLook& look, const int* viewport
     return around;
 }
 
-double QVCStamper::Separation(const QVCObjectLook& look, QVCWindowStats& around, cv::Mat& ink,
-                              const QVCStampGCntr& stamps, std::size_t first,
-                              const QVCStampGParam& param, QVCCopyField& field, bool redraw)
+double QVCStamper::Separation(const QVCObjectLook& look, const std::vector<cv::Point>& around,
+                              QVCWindowStats& stats, cv::Mat& ink, const QVCStampGCntr& stamps,
+                              std::size_t first, const QVCStampGParam& param,
+                              QVCCopyField& field, bool redraw)
 {
     // Copies left out after placing still have their ink in the field.
     if (redraw) {
@@ -198,7 +201,8 @@ double QVCStamper::Separation(const QVCObjectLook& look, QVCWindowStats& around,
         }
     }
     field.Ink_Into(ink);
-    return QVCWindowStats::Separation(look.windows, around.Measure(ink));
+    stats.Label(ink);
+    return QVCWindowStats::Separation(look.windows, stats.Measure(around, look.side));
 }
 
 void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,

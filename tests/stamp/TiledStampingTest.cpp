@@ -10,7 +10,7 @@
 #include "stamp/QVCDecalGrid.h"
 #include "stamp/QVCStampGCntr.h"
 #include "stamp/QVCStampGrid.h"
-#include "stamp/QVCWindowStats.h"
+#include "stamp/QVCObjectLook.h"
 #include "stamp/QVCWndGCntr.h"
 #include "stamp/QVCWndGrid.h"
 #include "tests/support/ClassicScope.h"
@@ -431,7 +431,9 @@ TEST_F(TiledStamping, OfSeveralBackgroundsTheOneHidingTheObjectBestIsKept)
     look->side = 30;
     look->mask = object.clone();
     look->corner = {350, 250};
-    look->windows = QVCWindowStats(object, look->side).Measure(object_ink);
+    QVCWindowStats stats;
+    stats.Label(object_ink);
+    look->windows = stats.Measure(QVCWindowStats::Windows_On(object, look->side), look->side);
     ASSERT_FALSE(look->windows.empty());
     // Around the object as the stamper takes it: its box grown by half on every side, less
     // the object and its margin.
@@ -454,8 +456,9 @@ TEST_F(TiledStamping, OfSeveralBackgroundsTheOneHidingTheObjectBestIsKept)
                 ++listed;
             }
         EXPECT_EQ(listed, stamps[0]->Grids().size());
-        return QVCWindowStats::Separation(look->windows,
-                                          QVCWindowStats(around, look->side).Measure(Ink()));
+        stats.Label(Ink());
+        return QVCWindowStats::Separation(
+            look->windows, stats.Measure(QVCWindowStats::Windows_On(around, look->side), look->side));
     };
     // Trials repeat the drawings of fewer trials and add more, so the kept background can
     // only get better with their number.

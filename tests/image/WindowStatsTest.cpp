@@ -1,8 +1,10 @@
 // The window statistics that judge a background against the object.
-#include "stamp/QVCWindowStats.h"
+#include "image/QVCWindowStats.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
+
+#include <cmath>
 
 using namespace ZarvicImage;
 
@@ -19,14 +21,14 @@ TEST(WindowStats, RankAucOfTwoSamples)
         {{3, 4, 5}, {1, 2}, 1.0, "all above: two-sided"},
         {{1, 3}, {2, 4}, 0.75, "one pair of four out of order"},
         {{2, 2}, {2, 3}, 0.75, "ties count half"},
-        {{}, {1, 2}, 0.5, "an empty sample tells nothing"},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(QVCWindowStats::Rank_AUC(c.a, c.b), c.auc) << c.what;
+    EXPECT_TRUE(std::isnan(QVCWindowStats::Rank_AUC({}, {1, 2}))) << "an empty sample";
 }
 
-// One window per 20 x 20 quarter of a 40 x 40 picture, laid every 10 pixels: nine windows
-// in all, of which `where` keeps those lying on its white part.
+// Windows of 20 x 20 pixels over a 40 x 40 picture, laid every 10 pixels: nine in all, of
+// which Windows_On keeps those lying on the white part of `where`.
 TEST(WindowStats, EachWindowCountsItsInkItsBlobsAndTheirWholeArea)
 {
     cv::Mat ink(40, 40, CV_8UC1, cv::Scalar(0));
@@ -36,8 +38,9 @@ TEST(WindowStats, EachWindowCountsItsInkItsBlobsAndTheirWholeArea)
     ink.at<unsigned char>(9, 9) = 255;                                        // a lone pixel
     cv::Mat where(40, 40, CV_8UC1, cv::Scalar(255));
 
-    QVCWindowStats stats(where, 20);
-    const QVCWindowStats::Features f = stats.Measure(ink);
+    QVCWindowStats stats;
+    stats.Label(ink);
+    const QVCWindowStats::Features f = stats.Measure(QVCWindowStats::Windows_On(where, 20), 20);
     ASSERT_EQ(f.ink_share.size(), 9u);
     // Window 0 at (0, 0): the 4 x 4 square, the 2 x 2 one and the lone pixel.
     EXPECT_DOUBLE_EQ(f.ink_share[0], 21.0 / 400.0);
@@ -56,7 +59,7 @@ TEST(WindowStats, EachWindowCountsItsInkItsBlobsAndTheirWholeArea)
 
     // Only windows lying (97 %) on `where` are measured.
     cv::rectangle(where, cv::Rect(0, 0, 40, 15), cv::Scalar(0), cv::FILLED);
-    EXPECT_EQ(QVCWindowStats(where, 20).Measure(ink).ink_share.size(), 3u);
+    EXPECT_EQ(QVCWindowStats::Windows_On(where, 20).size(), 3u);
 }
 
 TEST(WindowStats, SeparationIsTheBestSingleFeature)
