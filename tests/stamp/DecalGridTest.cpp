@@ -106,6 +106,13 @@ TEST(DecalGridTest, CopyTakesEveryFieldButTheXForm)
     EXPECT_FALSE(copy.Enabled());
     EXPECT_DOUBLE_EQ(copy.Corners()[2].x, 5);
     EXPECT_TRUE(copy.XForm().is_Zero());
+
+    // The copy shares the ink pixels until one of the two changes them.
+    const std::vector<QVUtils::Pnt2s> before = g.Points();
+    copy.Points().emplace_back(0, 0);
+    EXPECT_EQ(g.Points(), before);
+    g.Clear();
+    EXPECT_EQ(copy.Points().size(), before.size() + 1);
 }
 
 TEST_F(DecalGridGL, InkTextureInTheGridsOwnSize)
