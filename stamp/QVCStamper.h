@@ -64,6 +64,12 @@ private:
     // the field).
     static bool Tile_Background(QVCWndGCntr& windows, QVCStampGCntr& stamps,
                                 const QVCStampGParam& param, QVCCopyField& field);
+    // Draws Background_Trials tilings, the first being the one in `stamps` from `first_tile`
+    // on (`left_out` as Tile_Background said), and leaves there the one whose windows around
+    // the object the object's windows are told from least.
+    static void Keep_Best_Tiling(QVCWndGCntr& windows, QVCStampGCntr& stamps,
+                                 const QVCStampGParam& param, const QVCObjectLook& look,
+                                 QVCCopyField& field, std::size_t first_tile, bool left_out);
     // Deletes the tiles from `first` on and forgets every window's stamp grids.
     static void Remove_Tiles(QVCWndGCntr& windows, QVCStampGCntr& stamps, std::size_t first);
     // View pixels (from the viewport's corner) where windows around the object are laid: the

@@ -79,44 +79,49 @@ bool QVCStamper::Stamp_Tiled(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     QVCCopyField field(vp[0], vp[1], vp[2], vp[3],
                        QVCCopyField::Splat_Spacing(Window_Centres(*windows), kSpacingFactor));
     const std::size_t first_tile = stamps->Grids().size();
-    const QVCObjectLook* look = windows->Look().get();
-    const int trials = look ? std::max(1, param->Background_Trials()) : 1;
     Remove_Tiles(*windows, *stamps, first_tile);
-    bool left_out = Tile_Background(*windows, *stamps, *param, field);
-    if (trials == 1)
-        return true;
+    const bool left_out = Tile_Background(*windows, *stamps, *param, field);
+    const QVCObjectLook* look = windows->Look().get();
+    if (look && param->Background_Trials() > 1)
+        Keep_Best_Tiling(*windows, *stamps, *param, *look, field, first_tile, left_out);
+    return true;
+}
+
+void QVCStamper::Keep_Best_Tiling(QVCWndGCntr& windows, QVCStampGCntr& stamps,
+                                  const QVCStampGParam& param, const QVCObjectLook& look,
+                                  QVCCopyField& field, std::size_t first_tile, bool left_out)
+{
     // Drawings differ by chance in where their blobs meet and how they spread; keep the one
     // that hides the object best, judged window by window as a viewer compares patches.
-    const std::vector<cv::Point> around =
-        QVCWindowStats::Windows_On(Around_Object(*look, vp), look->side);
+    const std::vector<cv::Point> around = QVCWindowStats::Windows_On(
+        Around_Object(look, QVUtils::QVCOGLProjector::InstancePtr()->Viewport()), look.side);
     if (around.empty())
-        return true; // the object fills the view: nothing to judge a background by
+        return; // the object fills the view: nothing to judge a background by
     QVCWindowStats stats;
     cv::Mat ink;
-    std::vector<QVCGrid*>& tiles = stamps->Grids();
+    std::vector<QVCGrid*>& tiles = stamps.Grids();
     std::vector<QVCGrid*> kept;
-    double best = 2.0;
-    for (int trial = 0; trial < trials; ++trial) {
+    double best = 0.0;
+    for (int trial = 0; trial < param.Background_Trials(); ++trial) {
         if (trial > 0) {
-            Remove_Tiles(*windows, *stamps, first_tile);
-            left_out = Tile_Background(*windows, *stamps, *param, field);
+            Remove_Tiles(windows, stamps, first_tile);
+            left_out = Tile_Background(windows, stamps, param, field);
         }
         const double separation =
-            Separation(*look, around, stats, ink, *stamps, first_tile, *param, field, left_out);
-        if (separation < best) {
+            Separation(look, around, stats, ink, stamps, first_tile, param, field, left_out);
+        if (trial == 0 || separation < best) {
             best = separation;
             QVUtils::Clear_Ptr_Vector(kept);
             kept.assign(tiles.begin() + static_cast<std::ptrdiff_t>(first_tile), tiles.end());
             tiles.resize(first_tile);
         }
     }
-    Remove_Tiles(*windows, *stamps, first_tile);
+    Remove_Tiles(windows, stamps, first_tile);
     for (QVCGrid* grid : kept) {
         auto* tile = static_cast<QVCStampGrid*>(grid);
         tile->WindowGrid()->StampGrids().push_back(tile);
         tiles.push_back(tile);
     }
-    return true;
 }
 
 bool QVCStamper::Tile_Background(QVCWndGCntr& windows, QVCStampGCntr& stamps,
