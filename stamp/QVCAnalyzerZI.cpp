@@ -66,15 +66,17 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
         Throw_Debug_Msg("QVCAnalyzerZI", "Perturb", "Perturb failed");
         return false;
     }
+    // The ink the object's picture shows, read by the splat filter and the object's look.
+    const cv::Mat shown = QVUtils::g_Classic ? cv::Mat() : Ink_Of(*grids, *mask);
     if (!QVUtils::g_Classic && param->Filter().Least_Shown() > 0.0)
-        Keep_Shown_Splats(*grids, *grids2, *mask, param->Filter().Least_Shown());
+        Keep_Shown_Splats(shown, *grids2, *mask, param->Filter().Least_Shown());
     const std::size_t first = windows.size();
     Sample_Layers(grids2, windows, mask, param, "QVCAnalyzerZI");
     Set_Object_Ink(*grids, *grids2, *mask, windows, first);
     if (!QVUtils::g_Classic) {
         const double touching = Touching_Share(*grids2, *mask);
         const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
-        const auto look = Object_Look(*grids, *mask, Patch_Side(vp[2], vp[3]));
+        const auto look = Object_Look(shown, *mask, Patch_Side(vp[2], vp[3]));
         for (std::size_t i = first; i < windows.size(); ++i) {
             windows[i]->Touch_Share() = touching;
             windows[i]->Seam_Touch_Share() = touching;
@@ -284,7 +286,7 @@ int QVCAnalyzerZI::Patch_Side(int width, int height)
     return std::max(16, static_cast<int>(std::lround(0.045 * std::max(width, height))));
 }
 
-std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const QVCDecalGCntr& grids,
+std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const cv::Mat& ink,
                                                                 QVCSampleMask& mask, int side)
 {
     const cv::Mat* object = mask.Mask_Image().Matrix();
@@ -299,7 +301,7 @@ std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const QVCDecalGC
     cv::Mat inside;
     cv::erode(look->mask, inside, cv::Mat(), cv::Point(-1, -1), QVCObjectLook::kMargin);
     QVCWindowStats stats;
-    stats.Label(Ink_Of(grids, mask));
+    stats.Label(ink);
     look->windows = stats.Measure(QVCWindowStats::Windows_On(inside, side), side);
     if (look->windows.empty())
         return nullptr;

@@ -79,18 +79,19 @@ public:
                              const QVCWndGCntr* within = nullptr, bool with_bare = true);
     // The pixels the enabled grids ink, over the mask rectangle (255).
     static cv::Mat Ink_Of(const QVCDecalGCntr& grids, const QVCSampleMask& mask);
-    // Switches off the per-decal grids (`splats`) of which the merged grids show less than
-    // least_share of the ink (specks the filter switched off, splats that others cover), so
-    // that windows copy into the background only what the object's picture shows.
-    static void Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
+    // Switches off the per-decal grids (`splats`) of which the merged grids' ink `shown`
+    // (Ink_Of) holds less than least_share of the ink (specks the filter switched off,
+    // splats that others cover), so that windows copy into the background only what the
+    // object's picture shows.
+    static void Keep_Shown_Splats(const cv::Mat& shown, QVCDecalGCntr& splats,
                                   const QVCSampleMask& mask, double least_share);
     // The share of the enabled grids whose ink shares or borders on (8 neighbours) another's:
     // how often the object's splats touch one another. 0 without two grids.
     static double Touching_Share(const QVCDecalGCntr& grids, const QVCSampleMask& mask);
     // The object's look for the stamper: the windows of `side` pixels lying on the object
-    // (kept a few pixels in from its outline), measured on the ink of `grids`, and the mask.
-    // None without a mask or without such a window.
-    static std::shared_ptr<const QVCObjectLook> Object_Look(const QVCDecalGCntr& grids,
+    // (kept a few pixels in from its outline), measured on `ink` (Ink_Of the shown grids),
+    // and the mask. None without a mask or without such a window.
+    static std::shared_ptr<const QVCObjectLook> Object_Look(const cv::Mat& ink,
                                                             QVCSampleMask& mask, int side);
     // The side of the windows a viewer takes in as a small patch of the picture: 4.5 % of
     // its larger side, 16 pixels at least.

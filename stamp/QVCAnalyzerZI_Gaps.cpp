@@ -145,10 +145,9 @@ double QVCAnalyzerZI::Touching_Share(const QVCDecalGCntr& grids, const QVCSample
     return static_cast<double>(touching) / static_cast<double>(enabled.size());
 }
 
-void QVCAnalyzerZI::Keep_Shown_Splats(const QVCDecalGCntr& grids, QVCDecalGCntr& splats,
+void QVCAnalyzerZI::Keep_Shown_Splats(const cv::Mat& shown, QVCDecalGCntr& splats,
                                       const QVCSampleMask& mask, double least_share)
 {
-    const cv::Mat shown = Ink_Of(grids, mask);
     for (QVCGrid* g : splats.Grids()) {
         auto* grid = static_cast<QVCDecalGrid*>(g);
         if (grid->Enabled() && Share_On(*grid, mask, shown) < least_share)

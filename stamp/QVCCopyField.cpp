@@ -139,9 +139,8 @@ bool QVCCopyField::Place(const QVCStampGrid& tile, const Footprint& pixels, cons
 bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
                          const Matrix4d& display, double touch_chance)
 {
-    Footprint pixels;
-    Footprint_Of(copy, display, pixels);
-    return Place(tile, pixels, Centre_Of(copy, display), touch_chance);
+    Footprint_Of(copy, display, m_Scratch);
+    return Place(tile, m_Scratch, Centre_Of(copy, display), touch_chance);
 }
 
 void QVCCopyField::Mark(const QVCStampGrid& tile, const Footprint& pixels)

@@ -526,7 +526,8 @@ TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
         splats.Grids().push_back(Filled(20, 20, 3, 3));  // the speck
         splats.Grids().push_back(Filled(30, 2, 5, 5));   // covered: nothing shows there
         splats.Grids().push_back(Filled(8, 4, 6, 6));    // two thirds on the shown blob
-        QVCAnalyzerZI::Keep_Shown_Splats(merged, splats, object, c.least);
+        QVCAnalyzerZI::Keep_Shown_Splats(QVCAnalyzerZI::Ink_Of(merged, object), splats, object,
+                                         c.least);
         for (std::size_t i = 0; i < c.enabled.size(); ++i)
             EXPECT_EQ(static_cast<QVCDecalGrid*>(splats.Grids()[i])->Enabled(), c.enabled[i])
                 << "grid " << i;
