@@ -19,6 +19,7 @@ const QVCClassInfo& QVCDecalParam::Static_Class_Info()
             .Property("Texture_Scale", &T::Texture_Scale, &T::set_Texture_Scale).In("Size")
             .Object("Imptn_Range", &T::Imptn_Range).In("Size")
             .Property("Surface_Plane", &T::Surface_Plane, &T::set_Surface_Plane).In("Shape")
+            .Property("Seen_Face", &T::Seen_Face, &T::set_Seen_Face).In("Shape")
             .Build();
     return info;
 }

@@ -45,6 +45,12 @@ public:
     // across the surface (the pictures of earlier versions).
     bool Surface_Plane() const { return m_SurfacePlane; }
     void set_Surface_Plane(bool value) { m_SurfacePlane = value; }
+    // A view-sized splat grows its patch from a corner of the face it lies on when the vertex
+    // nearest to its point has no face there (a separate part, a finer part passing near a
+    // large face); off, from that nearest vertex always (the pictures of earlier versions,
+    // where such splats could take no ink).
+    bool Seen_Face() const { return m_SeenFace; }
+    void set_Seen_Face(bool value) { m_SeenFace = value; }
 
 private:
     int m_Number = 0;
@@ -55,6 +61,7 @@ private:
     double m_TextureScale = 1.0;
     std::unique_ptr<QVCRange> mp_ImptnRange;
     bool m_SurfacePlane = true;
+    bool m_SeenFace = true;
 };
 
 } // namespace ZarvicImage

@@ -98,7 +98,10 @@ bool QVCQuasiSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr
             rect.Corners()[0].y,
             static_cast<int>(rect.Width()),
             static_cast<int>(rect.Height()),
-            0.0};
+            0.0,
+            0.0,
+            1.0,
+            nullptr};
     const bool sampled = QVUtils::g_Classic ? Sample_Classic(run, param) : Sample_View(run, param);
     decal_param->set_Number(static_cast<int>(decals->Decals().size()));
     return sampled;

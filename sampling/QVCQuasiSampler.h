@@ -5,9 +5,11 @@
 #include "sampling/QVCSampler.h"
 #include "utils/QVCSingleton.h"
 
+#include <OpenMesh/Core/Geometry/VectorT.hh>
 #include <opencv2/core.hpp>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace ZarvicImage {
@@ -15,6 +17,7 @@ namespace ZarvicImage {
 class QVCAppMesh;
 class QVCDecalCntr;
 class QVCDecalParam;
+class QVCFaceGrid;
 class QVCGrid;
 class QVCSampleMask;
 class QVCImptSParam;
@@ -69,6 +72,7 @@ private:
         double base_radius; // classic: mesh units; view-sized: pixels
         double floor = 0.0;      // view-sized: importance of the brightest surface
         double size_floor = 1.0; // view-sized: radius factor at the floor
+        std::shared_ptr<QVCFaceGrid> faces; // built when a splat first needs it
     };
     // A sampler point in the importance image (row, column) and in the window (X, Y).
     struct Window_Sample {
@@ -89,6 +93,12 @@ private:
                                 const std::function<void()>& colour_behind = {});
     static void Place_Decal(Run& run, double x, double y);
     static void Place_View_Decal(Run& run, double x, double y);
+    // The vertex a view-sized splat at q grows its patch from: v, the vertex nearest to q,
+    // when a face around it or its neighbours holds q (within `reach`); otherwise the corner
+    // nearest to q of the face q lies on, found by the face grid. A patch grown from a vertex
+    // of another part (a separate box behind a large face, a finer part passing near it)
+    // never reaches the surface under the splat, which then takes no ink.
+    static int Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q, double reach);
     static bool Sample_Classic(Run& run, QVCImptSParam& param);
     static bool Sample_View(Run& run, QVCImptSParam& param);
     // Splats of the given base radius (pixels) placed over the importance image.

@@ -3,19 +3,23 @@
 #include "sampling/QVCQuasiSampler.h"
 
 #include "analysis/QVCAppMesh.h"
+#include "analysis/QVCFaceGrid.h"
 #include "decal/QVCDecalCntr.h"
 #include "mesh/QVCRenderInfo.h"
 #include "param/QVCDecalParam.h"
 #include "param/QVCSampleParam.h"
 #include "sampling/MyQuasiSampler.h"
+#include "sampling/QVCDecalPlacement.h"
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClosestPoint.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -103,6 +107,30 @@ std::pair<double, double> Widened(double lo, double hi, double least)
 // The share of its disc the shipped splat picture inks: an ink blob of 0.4 of the texture's
 // side, whose corners the splat radius reaches (radius 0.4 x sqrt 2 of the splat's).
 constexpr double kInkDisc = 0.32 * M_PI;
+
+// How far, in pixels of the view, a sampled surface point may lie from the face it shows.
+constexpr double kSurfaceReachPixels = 2.0;
+
+QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
+
+// Distance from q to the nearest of the faces around v.
+double Distance_To_Faces_Around(QVCAppMesh& mesh, QVCAppMesh::VertexHandle v,
+                                const QVUtils::Vec3d& q)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (QVCAppMesh::FaceHandle f : mesh.vf_range(v)) {
+        QVUtils::Vec3d corner[3];
+        int i = 0;
+        for (QVCAppMesh::VertexHandle c : mesh.fv_range(f))
+            if (i < 3)
+                corner[i++] = To_Vec3d(QVCDecalPlacement::Position(mesh, c.idx()));
+        if (i < 3)
+            continue;
+        nearest = std::min(nearest,
+                           (QVUtils::Closest_On_Triangle(q, corner[0], corner[1], corner[2]) - q).Length());
+    }
+    return nearest;
+}
 
 } // namespace
 
@@ -281,7 +309,7 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     Window_Sample at;
     float depth = 0.0f;
     double q[3], q1[3];
-    const int v = Surface_Point(run, x, y, at, depth, q);
+    int v = Surface_Point(run, x, y, at, depth, q);
     if (v < 0)
         return;
     const unsigned int row = at.row, column = at.column;
@@ -292,6 +320,11 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
                   (q1[2] - q[2]) * (q1[2] - q[2]));
     if (!(world_per_pixel > 0.0))
         return;
+    // q comes from the depth of the pixel the point falls in, so on a slanted surface it may
+    // lie off the surface by about a pixel's width.
+    if (run.decal_param.Seen_Face())
+        v = Seen_Face_Vertex(run, v, OpenMesh::Vec3d(q[0], q[1], q[2]),
+                             kSurfaceReachPixels * world_per_pixel);
 
     const double pixels =
         Splat_Pixels(run, run.combined.at<unsigned char>(static_cast<int>(row),
@@ -305,6 +338,36 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     decal->Radius() = decal->Radius2() = pixels * world_per_pixel;
     decal->View_Sized() = true;
     run.decals.Decals().push_back(decal.release());
+}
+
+int QVCQuasiSampler::Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q, double reach)
+{
+    QVCAppMesh& mesh = run.mesh;
+    const QVCAppMesh::VertexHandle vh = mesh.vertex_handle(static_cast<unsigned int>(v));
+    const QVUtils::Vec3d p = To_Vec3d(q);
+    double around = Distance_To_Faces_Around(mesh, vh, p);
+    if (around <= reach)
+        return v;
+    for (QVCAppMesh::VertexHandle w : mesh.vv_range(vh)) {
+        around = std::min(around, Distance_To_Faces_Around(mesh, w, p));
+        if (around <= reach)
+            return v;
+    }
+    if (!run.faces)
+        run.faces = std::make_shared<QVCFaceGrid>(mesh);
+    const QVCFaceGrid::Hit hit = run.faces->Nearest_Face(q, reach);
+    if (hit.face < 0 || !(hit.distance < around))
+        return v;
+    int corner = v;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (QVCAppMesh::VertexHandle c : mesh.fv_range(mesh.face_handle(static_cast<unsigned int>(hit.face)))) {
+        const double d = (QVCDecalPlacement::Position(mesh, c.idx()) - q).norm();
+        if (d < nearest) {
+            nearest = d;
+            corner = c.idx();
+        }
+    }
+    return corner;
 }
 
 } // namespace ZarvicImage

@@ -403,3 +403,31 @@ TEST_F(Roof, TheBackOfAnOpenSurfaceShadesAsTheSideTheCameraSees)
             EXPECT_GT(largest, 100.0);
     }
 }
+
+// A square of two large triangles with a small, finely cut part hidden just behind it: over
+// the middle of the square the vertices nearest to the surface the camera sees are the hidden
+// part's. A splat's patch grows from its centre vertex, so one grown from a vertex of the
+// hidden part never reaches the square and the splat takes no ink.
+TEST_F(EvenObject, SplatsGrowFromTheFaceTheyLieOnNotFromANearerPart)
+{
+    mesh = SamplerTest::Load_Mesh(Write_Scratch(
+        "square_before_part.obj",
+        "v -0.6 -0.6 0\nv 0.6 -0.6 0\nv 0.6 0.6 0\nv -0.6 0.6 0\nf 1 2 3\nf 1 3 4\n" +
+            SamplerTest::Grid_Obj(8, -0.4, -0.4, 0.1, -0.03, 5)));
+    ASSERT_TRUE(mesh);
+    mask = Make_Mask(*mesh);
+    for (bool seen_face : {true, false}) {
+        SCOPED_TRACE(seen_face ? "seen face" : "nearest vertex");
+        decal.set_Seen_Face(seen_face);
+        QVCDecalCntr decals;
+        ASSERT_TRUE(Run(decals));
+        ASSERT_GT(decals.Decals().size(), 20u);
+        std::size_t on_square = 0;
+        for (QVCDecal* d : decals.Decals())
+            on_square += d->VertexIdx() < 4; // the square's corners come first
+        if (seen_face)
+            EXPECT_EQ(on_square, decals.Decals().size());
+        else
+            EXPECT_LT(on_square, decals.Decals().size() / 2); // the fault the rule mends
+    }
+}
