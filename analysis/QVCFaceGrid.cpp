@@ -18,7 +18,7 @@ QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
 
 } // namespace
 
-QVCFaceGrid::QVCFaceGrid(QVCAppMesh& mesh)
+QVCFaceGrid::QVCFaceGrid(QVCAppMesh& mesh, double longer_than)
 {
     const QVCAppMesh::VPoint_Handle points = mesh.get_VPoint_Prop();
     OpenMesh::Vec3d lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
@@ -34,6 +34,11 @@ QVCFaceGrid::QVCFaceGrid(QVCAppMesh& mesh)
         }
         for (int k = i; k < 3; ++k)
             corner[static_cast<std::size_t>(k)] = corner[0];
+        const double longest = std::max({(corner[1] - corner[0]).norm(),
+                                         (corner[2] - corner[1]).norm(),
+                                         (corner[0] - corner[2]).norm()});
+        if (!(longest > longer_than))
+            continue;
         for (const OpenMesh::Vec3d& c : corner) {
             lo.minimize(c);
             hi.maximize(c);

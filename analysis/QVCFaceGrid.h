@@ -14,8 +14,9 @@ class QVCAppMesh;
 // near a separate or finer part, the nearest vertex belongs to that part.
 class QVCFaceGrid {
 public:
-    // Files every face by the cells its box overlaps, about two cells per face.
-    explicit QVCFaceGrid(QVCAppMesh& mesh);
+    // Files the faces with an edge longer than `longer_than` (every face by default) by the
+    // cells their boxes overlap, about two cells per filed face.
+    explicit QVCFaceGrid(QVCAppMesh& mesh, double longer_than = -1.0);
 
     struct Hit {
         int face = -1;

@@ -63,4 +63,24 @@ void QVCKDtree::Find(const double* query, int k, std::vector<int>& indices,
     }
 }
 
+int QVCKDtree::Find_Within(const double* query, double radius, int most,
+                           std::vector<int>& indices) const
+{
+    indices.clear();
+    if (!m_Tree || !query || !(radius >= 0.0))
+        return 0;
+    const int listed = std::min(std::max(most, 0), m_Size);
+    std::vector<int> found(static_cast<std::size_t>(listed), -1);
+    std::vector<double> distances(static_cast<std::size_t>(listed), 0.0);
+    ANNpoint q = annAllocPt(m_Dim);
+    std::copy(query, query + m_Dim, q);
+    const int within = m_Tree->annkFRSearch(q, radius * radius, listed, found.data(),
+                                            distances.data(), 0.0);
+    annDeallocPt(q);
+    for (int i : found)
+        if (i >= 0)
+            indices.push_back(i);
+    return within;
+}
+
 } // namespace QVUtils

@@ -23,6 +23,10 @@ public:
     void Find(const double* query, int k, std::vector<int>& indices,
               std::vector<double>& distances) const;
 
+    // The points within `radius` of the query, nearest first, at most `most` of them; returns
+    // how many lie within it, which may be more than were listed. Without a tree: 0.
+    int Find_Within(const double* query, double radius, int most, std::vector<int>& indices) const;
+
     bool is_Built() const { return m_Tree != nullptr; }
     int Size() const { return m_Size; }
     int Dim() const { return m_Dim; }

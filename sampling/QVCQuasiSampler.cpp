@@ -101,6 +101,7 @@ bool QVCQuasiSampler::Sample(QVCAppMesh* mesh, QVCSampleMask* mask, QVCDecalCntr
             0.0,
             0.0,
             1.0,
+            nullptr,
             nullptr};
     const bool sampled = QVUtils::g_Classic ? Sample_Classic(run, param) : Sample_View(run, param);
     decal_param->set_Number(static_cast<int>(decals->Decals().size()));

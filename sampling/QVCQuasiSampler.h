@@ -72,7 +72,8 @@ private:
         double base_radius; // classic: mesh units; view-sized: pixels
         double floor = 0.0;      // view-sized: importance of the brightest surface
         double size_floor = 1.0; // view-sized: radius factor at the floor
-        std::shared_ptr<QVCFaceGrid> faces; // built when a splat first needs it
+        std::shared_ptr<QVCFaceGrid> long_faces; // built when a splat first needs them
+        std::shared_ptr<QVCFaceGrid> faces;
     };
     // A sampler point in the importance image (row, column) and in the window (X, Y).
     struct Window_Sample {
@@ -99,6 +100,8 @@ private:
     // of another part (a separate box behind a large face, a finer part passing near it)
     // never reaches the surface under the splat, which then takes no ink.
     static int Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q, double reach);
+    // The face nearest to q within `reach` of it and nearer than `than`; -1 when none.
+    static int Face_Within(Run& run, const OpenMesh::Vec3d& q, double reach, double than);
     static bool Sample_Classic(Run& run, QVCImptSParam& param);
     static bool Sample_View(Run& run, QVCImptSParam& param);
     // Splats of the given base radius (pixels) placed over the importance image.

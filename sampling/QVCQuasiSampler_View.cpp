@@ -108,29 +108,42 @@ std::pair<double, double> Widened(double lo, double hi, double least)
 // side, whose corners the splat radius reaches (radius 0.4 x sqrt 2 of the splat's).
 constexpr double kInkDisc = 0.32 * M_PI;
 
-// How far, in pixels of the view, a sampled surface point may lie from the face it shows.
+// How far, in pixels of the view, a sampled surface point may lie from the face it shows: it
+// pairs the point's own position with the depth of the pixel it falls in, and that depth was
+// drawn pushed back by a polygon offset, up to a pixel each on a slanted surface.
 constexpr double kSurfaceReachPixels = 2.0;
 
 QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
+
+// Distance from q to face f (a triangle); infinite for any other face.
+double Distance_To_Face(QVCAppMesh& mesh, QVCAppMesh::FaceHandle f, const QVUtils::Vec3d& q)
+{
+    QVUtils::Vec3d corner[3];
+    int i = 0;
+    for (QVCAppMesh::VertexHandle c : mesh.fv_range(f)) {
+        if (i == 3)
+            return std::numeric_limits<double>::infinity();
+        corner[i++] = To_Vec3d(QVCDecalPlacement::Position(mesh, c.idx()));
+    }
+    if (i < 3)
+        return std::numeric_limits<double>::infinity();
+    return (QVUtils::Closest_On_Triangle(q, corner[0], corner[1], corner[2]) - q).Length();
+}
 
 // Distance from q to the nearest of the faces around v.
 double Distance_To_Faces_Around(QVCAppMesh& mesh, QVCAppMesh::VertexHandle v,
                                 const QVUtils::Vec3d& q)
 {
     double nearest = std::numeric_limits<double>::infinity();
-    for (QVCAppMesh::FaceHandle f : mesh.vf_range(v)) {
-        QVUtils::Vec3d corner[3];
-        int i = 0;
-        for (QVCAppMesh::VertexHandle c : mesh.fv_range(f))
-            if (i < 3)
-                corner[i++] = To_Vec3d(QVCDecalPlacement::Position(mesh, c.idx()));
-        if (i < 3)
-            continue;
-        nearest = std::min(nearest,
-                           (QVUtils::Closest_On_Triangle(q, corner[0], corner[1], corner[2]) - q).Length());
-    }
+    for (QVCAppMesh::FaceHandle f : mesh.vf_range(v))
+        nearest = std::min(nearest, Distance_To_Face(mesh, f, q));
     return nearest;
 }
+
+// Edges up to this many average edges count as short when looking for the face under a
+// point, and the vertices a ball search may list before a grid of every face is built.
+constexpr double kShortEdges = 3.0;
+constexpr int kMostBallVertices = 256;
 
 } // namespace
 
@@ -320,8 +333,6 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
                   (q1[2] - q[2]) * (q1[2] - q[2]));
     if (!(world_per_pixel > 0.0))
         return;
-    // q comes from the depth of the pixel the point falls in, so on a slanted surface it may
-    // lie off the surface by about a pixel's width.
     if (run.decal_param.Seen_Face())
         v = Seen_Face_Vertex(run, v, OpenMesh::Vec3d(q[0], q[1], q[2]),
                              kSurfaceReachPixels * world_per_pixel);
@@ -353,14 +364,12 @@ int QVCQuasiSampler::Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q,
         if (around <= reach)
             return v;
     }
-    if (!run.faces)
-        run.faces = std::make_shared<QVCFaceGrid>(mesh);
-    const QVCFaceGrid::Hit hit = run.faces->Nearest_Face(q, reach);
-    if (hit.face < 0 || !(hit.distance < around))
+    const int face = Face_Within(run, q, reach, around);
+    if (face < 0)
         return v;
     int corner = v;
     double nearest = std::numeric_limits<double>::infinity();
-    for (QVCAppMesh::VertexHandle c : mesh.fv_range(mesh.face_handle(static_cast<unsigned int>(hit.face)))) {
+    for (QVCAppMesh::VertexHandle c : mesh.fv_range(mesh.face_handle(static_cast<unsigned int>(face)))) {
         const double d = (QVCDecalPlacement::Position(mesh, c.idx()) - q).norm();
         if (d < nearest) {
             nearest = d;
@@ -368,6 +377,40 @@ int QVCQuasiSampler::Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q,
         }
     }
     return corner;
+}
+
+int QVCQuasiSampler::Face_Within(Run& run, const OpenMesh::Vec3d& q, double reach, double than)
+{
+    QVCAppMesh& mesh = run.mesh;
+    // Every corner of a face within reach of q lies within reach + the face's longest edge of
+    // q. Faces of short edges are found around the vertices in the ball of reach + a few
+    // average edges; the few faces with longer edges (a large flat side, a sliver) are kept
+    // in a grid of their own. Where the ball would hold much of the mesh (parts of very
+    // different fineness), a grid of every face answers alone.
+    const double short_edge = kShortEdges * mesh.Avg_Edge();
+    std::vector<int> near;
+    const double point[3] = {q[0], q[1], q[2]};
+    const int within = mesh.get_KDTreePtr()->Find_Within(point, reach + short_edge,
+                                                         kMostBallVertices, near);
+    const bool ball = within <= kMostBallVertices;
+    std::shared_ptr<QVCFaceGrid>& grid = ball ? run.long_faces : run.faces;
+    if (!grid)
+        grid = std::make_shared<QVCFaceGrid>(mesh, ball ? short_edge : -1.0);
+    const QVCFaceGrid::Hit hit = grid->Nearest_Face(q, reach);
+    int best = hit.face;
+    double nearest = hit.face >= 0 ? hit.distance : std::nextafter(reach, 2.0 * reach + 1.0);
+    if (ball) {
+        const QVUtils::Vec3d p = To_Vec3d(q);
+        for (int u : near)
+            for (QVCAppMesh::FaceHandle f : mesh.vf_range(mesh.vertex_handle(static_cast<unsigned int>(u)))) {
+                const double d = Distance_To_Face(mesh, f, p);
+                if (d < nearest) {
+                    nearest = d;
+                    best = f.idx();
+                }
+            }
+    }
+    return best >= 0 && nearest < than ? best : -1;
 }
 
 } // namespace ZarvicImage

@@ -1,6 +1,7 @@
 #include "analysis/QVCFaceGrid.h"
 
 #include "analysis/QVCAppMesh.h"
+#include "analysis/QVCKDtree.h"
 #include "mesh/QVCTriStripKernel.h"
 #include "utils/QVClosestPoint.h"
 
@@ -89,6 +90,39 @@ TEST(FaceGrid, FindsTheFaceAPointLiesOnThoughOtherVerticesAreNearer)
             EXPECT_NEAR(hit.distance, c.distance, 1e-9);
         }
     }
+}
+
+// Only the faces with an edge longer than asked are filed: the small one is not found.
+TEST(FaceGrid, FilesOnlyFacesWithALongerEdgeWhenAsked)
+{
+    QVCAppMesh mesh(new QVMesh::QVCTriStripKernel);
+    Load(mesh, Write_Scratch("large_and_small_again.obj",
+                             "v 0 0 0\nv 10 0 0\nv 0 10 0\n"
+                             "v 2 2 0.2\nv 2.5 2 0.2\nv 2 2.5 0.2\n"
+                             "f 1 2 3\nf 4 5 6\n"));
+    const QVCFaceGrid long_faces(mesh, 1.0);
+    EXPECT_EQ(long_faces.Nearest_Face(P(2.1, 2.1, 0.19), 0.05).face, -1);
+    EXPECT_EQ(long_faces.Nearest_Face(P(2.1, 2.1, 0.19), 0.5).face, 0);
+    EXPECT_EQ(QVCFaceGrid(mesh, 20.0).Nearest_Face(P(5, 1, 0), 1.0).face, -1);
+}
+
+// The ball search lists the points within the radius, nearest first, and counts them all
+// when it may list fewer.
+TEST(KDtree, FindsThePointsWithinARadius)
+{
+    const double points[] = {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 5, 5, 5};
+    QVUtils::QVCKDtree tree;
+    tree.Build_Tree(points, 5, 3);
+    const double origin[3] = {0.1, 0, 0};
+    std::vector<int> listed;
+    EXPECT_EQ(tree.Find_Within(origin, 2.5, 10, listed), 3);
+    EXPECT_EQ(listed, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(tree.Find_Within(origin, 2.5, 2, listed), 3);
+    EXPECT_EQ(listed, (std::vector<int>{0, 1}));
+    EXPECT_EQ(tree.Find_Within(origin, 0.05, 10, listed), 0);
+    EXPECT_TRUE(listed.empty());
+    QVUtils::QVCKDtree empty;
+    EXPECT_EQ(empty.Find_Within(origin, 9.0, 10, listed), 0);
 }
 
 // On a real model, points scattered near its surface: the grid agrees with a search over

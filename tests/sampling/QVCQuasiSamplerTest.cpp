@@ -404,30 +404,51 @@ TEST_F(Roof, TheBackOfAnOpenSurfaceShadesAsTheSideTheCameraSees)
     }
 }
 
-// A square of two large triangles with a small, finely cut part hidden just behind it: over
-// the middle of the square the vertices nearest to the surface the camera sees are the hidden
-// part's. A splat's patch grows from its centre vertex, so one grown from a vertex of the
-// hidden part never reaches the square and the splat takes no ink.
+// A square with a part hidden just behind its middle, finer than the square: over the part
+// the vertices nearest to the surface the camera sees are the hidden part's. A splat's patch
+// grows from its centre vertex, so one grown from a vertex of the hidden part never reaches
+// the square and the splat takes no ink. The cases take both ways of finding the face under
+// a splat: the square's faces long against the mesh's edges (a grid of the long faces), and
+// as short as the part's (the faces around nearby vertices).
 TEST_F(EvenObject, SplatsGrowFromTheFaceTheyLieOnNotFromANearerPart)
 {
-    mesh = SamplerTest::Load_Mesh(Write_Scratch(
-        "square_before_part.obj",
-        "v -0.6 -0.6 0\nv 0.6 -0.6 0\nv 0.6 0.6 0\nv -0.6 0.6 0\nf 1 2 3\nf 1 3 4\n" +
-            SamplerTest::Grid_Obj(8, -0.4, -0.4, 0.1, -0.03, 5)));
-    ASSERT_TRUE(mesh);
-    mask = Make_Mask(*mesh);
-    for (bool seen_face : {true, false}) {
-        SCOPED_TRACE(seen_face ? "seen face" : "nearest vertex");
-        decal.set_Seen_Face(seen_face);
-        QVCDecalCntr decals;
-        ASSERT_TRUE(Run(decals));
-        ASSERT_GT(decals.Decals().size(), 20u);
-        std::size_t on_square = 0;
-        for (QVCDecal* d : decals.Decals())
-            on_square += d->VertexIdx() < 4; // the square's corners come first
-        if (seen_face)
-            EXPECT_EQ(on_square, decals.Decals().size());
-        else
-            EXPECT_LT(on_square, decals.Decals().size() / 2); // the fault the rule mends
+    struct Case {
+        const char* name;
+        int square_cells;
+        int part_cells;
+        double part_step;
+    };
+    const Case cases[] = {{"two large triangles", 1, 8, 0.1},
+                          {"faces of the part's own size", 3, 3, 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int square_vertices = (c.square_cells + 1) * (c.square_cells + 1);
+        const double half = 0.5 * c.part_cells * c.part_step;
+        mesh = SamplerTest::Load_Mesh(Write_Scratch(
+            "square_before_part.obj",
+            SamplerTest::Grid_Obj(c.square_cells, -0.6, -0.6, 1.2 / c.square_cells, 0.0) +
+                SamplerTest::Grid_Obj(c.part_cells, -half, -half, c.part_step, -0.03,
+                                      square_vertices + 1)));
+        ASSERT_TRUE(mesh);
+        mask = Make_Mask(*mesh);
+        for (bool seen_face : {true, false}) {
+            SCOPED_TRACE(seen_face ? "seen face" : "nearest vertex");
+            decal.set_Seen_Face(seen_face);
+            QVCDecalCntr decals;
+            ASSERT_TRUE(Run(decals));
+            std::size_t over_part = 0, on_square = 0;
+            for (QVCDecal* d : decals.Decals()) {
+                const OpenMesh::Vec3d& p = d->Point3D();
+                if (std::abs(p[0]) > half - 0.01 || std::abs(p[1]) > half - 0.01)
+                    continue;
+                ++over_part;
+                on_square += d->VertexIdx() < square_vertices; // the square's come first
+            }
+            ASSERT_GT(over_part, 0u);
+            if (seen_face)
+                EXPECT_EQ(on_square, over_part);
+            else
+                EXPECT_LT(on_square, over_part); // the fault the rule mends
+        }
     }
 }
