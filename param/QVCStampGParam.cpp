@@ -16,6 +16,7 @@ const QVCClassInfo& QVCStampGParam::Static_Class_Info()
             .Object("Filter", &T::Filter)
             .Property("Touch_As_Object", &T::Touch_As_Object, &T::set_Touch_As_Object)
             .Property("Background_Trials", &T::Background_Trials, &T::set_Background_Trials)
+            .Property("Turn_Splats", &T::Turn_Splats, &T::set_Turn_Splats)
             .Build();
     return info;
 }

@@ -39,12 +39,20 @@ public:
     // windows differ from least (ink share, blob count, blob size) is kept. 1 keeps the first.
     int Background_Trials() const { return m_BackgroundTrials; }
     void set_Background_Trials(int value) { m_BackgroundTrials = value; }
+    // Whether each copy of a splat in a still picture also takes the turn of Perturb_DG
+    // (Rotate_Factor), not only its move (video frames always turn them). Off: a splat's
+    // shape and slant belong to the surface it lay on, and neighbouring splats share them;
+    // turned one by one, the background's elongated splats lay every way, unlike the
+    // object's.
+    bool Turn_Splats() const { return m_TurnSplats; }
+    void set_Turn_Splats(bool value) { m_TurnSplats = value; }
 
 private:
     double m_BaseProb = 1.0;
     double m_CurProb = 1.0;
     bool m_TouchAsObject = true;
     int m_BackgroundTrials = 3;
+    bool m_TurnSplats = false;
     std::unique_ptr<QVCXFormParam> mp_PerturbSG;
     std::unique_ptr<QVCXFormParam> mp_PerturbDG;
     std::unique_ptr<QVCSGFilterParam> mp_Filter;

@@ -83,7 +83,9 @@ private:
                              QVCWindowStats& stats, cv::Mat& ink, const QVCStampGCntr& stamps,
                              std::size_t first, const QVCStampGParam& param,
                              QVCCopyField& field, bool redraw);
-    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param);
+    // Copies of the tile's window's splats, each with its own small move, and its turn when
+    // `turn`.
+    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn);
     // `touch_chance`: how often a copy touching ink already there is placed (QVCCopyField).
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                          const QVUtils::Pnt2d& corner, const QVCStampGParam& param,

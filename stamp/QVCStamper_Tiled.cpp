@@ -218,7 +218,9 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     auto* tile = new QVCStampGrid(corner, window->Width(), window->Height());
     tile->WindowGrid(window);
     window->StampGrids().push_back(tile);
-    Fill_Tiled(tile, param);
+    // A video frame's copies keep their turn: its windows copy whole blobs, which the turn
+    // does not pull out of line with neighbours (and frames measured worse without it).
+    Fill_Tiled(tile, param, param.Turn_Splats() || !windows->Look());
     // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
     // the object keeps apart; a copy whose own small move and turn would make it touch ink
     // already there stays where the object has it, so the perturbation never joins blobs.
@@ -281,7 +283,7 @@ bool QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     return false;
 }
 
-void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)
+void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn)
 {
     // Quarter turns keep the splat centres inside the square tile, so neighbouring tiles
     // neither overlap nor leave gaps.
@@ -305,7 +307,7 @@ void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param)
         const double dy = std::round((QV_Rand_Fraction() - 0.5) * 2.0 * hs * dg.Move_Factor());
         const double angle = (QV_Rand_Fraction() - 0.5) * dg.Rotate_Factor();
         copy->XForm().Translation() = Pnt2d(dx, dy);
-        copy->XForm().Angle() = angle;
+        copy->XForm().Angle() = turn ? angle : 0.0;
         tile->DecalGrids().push_back(copy);
     }
 }

@@ -85,6 +85,7 @@ const Row kDefaults[] = {
     {"AppParam.StampGrid.Filter.Distance_Ratio", "double", "0.1", "", ""},
     {"AppParam.StampGrid.Touch_As_Object", "bool", "true", "", ""},
     {"AppParam.StampGrid.Background_Trials", "int", "3", "", ""},
+    {"AppParam.StampGrid.Turn_Splats", "bool", "false", "", ""},
     {"AppParam.Fix_Rand", "bool", "true", "Others", ""},
     {"AppParam.Classic", "bool", "false", "Others", ""},
     {"AppParam.Frame_Model", "bool", "true", "Others", ""},

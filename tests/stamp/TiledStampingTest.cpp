@@ -533,3 +533,46 @@ TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
                 << "grid " << i;
     }
 }
+
+// A still picture's copies take their small moves but keep the turn of the splat they copy
+// unless Turn_Splats; a video frame's windows (no object look) turn them either way.
+TEST_F(TiledStamping, StillCopiesKeepTheirSplatsTurnUnlessAskedToTurnThem)
+{
+    auto look = std::make_shared<QVCObjectLook>();
+    look->side = 30;
+    look->mask = object.clone();
+    look->corner = {350, 250};
+    struct Case {
+        bool still;
+        bool turn_splats;
+        bool turned;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true},
+                          Case{false, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
+                                          << ", Turn_Splats " << c.turn_splats);
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
+        if (c.still)
+            windows[0]->Look() = look;
+        param.set_Background_Trials(1);
+        param.set_Turn_Splats(c.turn_splats);
+        param.Perturb_DG().set_Move_Factor(0.2);
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        int copies = 0, moved = 0, turned = 0;
+        for (const QVCGrid* g : stamps[0]->Grids())
+            for (const QVCDecalGrid* copy : static_cast<const QVCStampGrid*>(g)->DecalGrids()) {
+                ++copies;
+                moved += copy->XForm().Translation().x != 0.0 || copy->XForm().Translation().y != 0.0;
+                turned += copy->XForm().Angle() != 0.0;
+            }
+        ASSERT_GT(copies, 100);
+        EXPECT_GT(moved, copies / 2);
+        if (c.turned)
+            EXPECT_GT(turned, copies / 2);
+        else
+            EXPECT_EQ(turned, 0);
+    }
+}
