@@ -54,18 +54,23 @@ QVCFaceGrid::Hit Brute_Force(QVCAppMesh& mesh, const P& p, double reach)
     return best;
 }
 
-} // namespace
-
-// A large triangle with a small one hovering over its middle: the vertices nearest to a
-// point of the large face under the small one are the small one's corners.
-TEST(FaceGrid, FindsTheFaceAPointLiesOnThoughOtherVerticesAreNearer)
+// A large triangle (face 0) with a small one (face 1) hovering over its middle: the vertices
+// nearest to a point of the large face under the small one are the small one's corners.
+void Load_Large_And_Small(QVCAppMesh& mesh)
 {
-    QVCAppMesh mesh(new QVMesh::QVCTriStripKernel);
     Load(mesh, Write_Scratch("large_and_small.obj",
                              "v 0 0 0\nv 10 0 0\nv 0 10 0\n"
                              "v 2 2 0.2\nv 2.5 2 0.2\nv 2 2.5 0.2\n"
                              "f 1 2 3\nf 4 5 6\n"));
     ASSERT_EQ(mesh.n_faces(), 2u);
+}
+
+} // namespace
+
+TEST(FaceGrid, FindsTheFaceAPointLiesOnThoughOtherVerticesAreNearer)
+{
+    QVCAppMesh mesh(new QVMesh::QVCTriStripKernel);
+    Load_Large_And_Small(mesh);
     const QVCFaceGrid grid(mesh);
     struct Case {
         P point;
@@ -96,10 +101,7 @@ TEST(FaceGrid, FindsTheFaceAPointLiesOnThoughOtherVerticesAreNearer)
 TEST(FaceGrid, FilesOnlyFacesWithALongerEdgeWhenAsked)
 {
     QVCAppMesh mesh(new QVMesh::QVCTriStripKernel);
-    Load(mesh, Write_Scratch("large_and_small_again.obj",
-                             "v 0 0 0\nv 10 0 0\nv 0 10 0\n"
-                             "v 2 2 0.2\nv 2.5 2 0.2\nv 2 2.5 0.2\n"
-                             "f 1 2 3\nf 4 5 6\n"));
+    Load_Large_And_Small(mesh);
     const QVCFaceGrid long_faces(mesh, 1.0);
     EXPECT_EQ(long_faces.Nearest_Face(P(2.1, 2.1, 0.19), 0.05).face, -1);
     EXPECT_EQ(long_faces.Nearest_Face(P(2.1, 2.1, 0.19), 0.5).face, 0);
