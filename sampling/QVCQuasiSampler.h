@@ -94,9 +94,11 @@ private:
                                 const std::function<void()>& colour_behind = {});
     static void Place_Decal(Run& run, double x, double y);
     static void Place_View_Decal(Run& run, double x, double y);
-    // The vertex a view-sized splat at q grows its patch from: v, the vertex nearest to q,
-    // when a face around it or its neighbours holds q (within `reach`); otherwise the corner
-    // nearest to q of the face q lies on, found by the face grid. A patch grown from a vertex
+    // The surface point the pixel under window point (X, Y) shows, at the pixel's centre.
+    static OpenMesh::Vec3d Shown_Point(Run& run, double X, double Y);
+    // The vertex a view-sized splat grows its patch from, q the surface point its pixel shows:
+    // v, the vertex nearest to the splat, when a face around it or its neighbours holds q
+    // (within `reach`); otherwise the corner nearest to q of the face q lies on. A patch grown from a vertex
     // of another part (a separate box behind a large face, a finer part passing near it)
     // never reaches the surface under the splat, which then takes no ink.
     static int Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q, double reach);

@@ -108,10 +108,12 @@ std::pair<double, double> Widened(double lo, double hi, double least)
 // side, whose corners the splat radius reaches (radius 0.4 x sqrt 2 of the splat's).
 constexpr double kInkDisc = 0.32 * M_PI;
 
-// How far, in pixels of the view, a sampled surface point may lie from the face it shows: it
-// pairs the point's own position with the depth of the pixel it falls in, and that depth was
-// drawn pushed back by a polygon offset, up to a pixel each on a slanted surface.
-constexpr double kSurfaceReachPixels = 2.0;
+// How far, in pixels of the view, the surface point a pixel shows (Shown_Point) may lie from
+// the face it belongs to: the offset taken back is estimated from the neighbouring pixels.
+constexpr double kSurfaceReachPixels = 0.5;
+
+// The smallest step of a 24-bit depth buffer, the unit of a polygon offset.
+constexpr double kDepthStep = 1.0 / 16777215.0;
 
 QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
 
@@ -334,8 +336,7 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     if (!(world_per_pixel > 0.0))
         return;
     if (run.decal_param.Seen_Face())
-        v = Seen_Face_Vertex(run, v, OpenMesh::Vec3d(q[0], q[1], q[2]),
-                             kSurfaceReachPixels * world_per_pixel);
+        v = Seen_Face_Vertex(run, v, Shown_Point(run, X, Y), kSurfaceReachPixels * world_per_pixel);
 
     const double pixels =
         Splat_Pixels(run, run.combined.at<unsigned char>(static_cast<int>(row),
@@ -349,6 +350,25 @@ void QVCQuasiSampler::Place_View_Decal(Run& run, double x, double y)
     decal->Radius() = decal->Radius2() = pixels * world_per_pixel;
     decal->View_Sized() = true;
     run.decals.Decals().push_back(decal.release());
+}
+
+OpenMesh::Vec3d QVCQuasiSampler::Shown_Point(Run& run, double X, double Y)
+{
+    // The mesh is drawn pushed back by a polygon offset of one depth slope and one depth step,
+    // so a pixel's depth lies up to a pixel's width behind the surface it shows (on a part
+    // thinner than that, nearer its far side). The slope is read off the neighbouring pixels,
+    // on the side that continues the same surface.
+    const int x = static_cast<int>(X), y = static_cast<int>(Y);
+    const auto depth = [&](int dx, int dy) {
+        return static_cast<double>(Window_Depth(run, x + dx, y + dy));
+    };
+    const double z = depth(0, 0);
+    const double across = std::min(std::abs(depth(1, 0) - z), std::abs(z - depth(-1, 0)));
+    const double up = std::min(std::abs(depth(0, 1) - z), std::abs(z - depth(0, -1)));
+    double p[3];
+    QVUtils::QVCOGLProjector::InstancePtr()->UnProject(x + 0.5, y + 0.5,
+                                                        z - std::max(across, up) - kDepthStep, p);
+    return {p[0], p[1], p[2]};
 }
 
 int QVCQuasiSampler::Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q, double reach)

@@ -409,7 +409,8 @@ TEST_F(Roof, TheBackOfAnOpenSurfaceShadesAsTheSideTheCameraSees)
 // grows from its centre vertex, so one grown from a vertex of the hidden part never reaches
 // the square and the splat takes no ink. The cases take both ways of finding the face under
 // a splat: the square's faces long against the mesh's edges (a grid of the long faces), and
-// as short as the part's (the faces around nearby vertices).
+// as short as the part's (the faces around nearby vertices); and a part less than a pixel
+// behind, as the inner side of a thin wall is, nearer than the depth buffer's offset.
 TEST_F(EvenObject, SplatsGrowFromTheFaceTheyLieOnNotFromANearerPart)
 {
     struct Case {
@@ -417,9 +418,11 @@ TEST_F(EvenObject, SplatsGrowFromTheFaceTheyLieOnNotFromANearerPart)
         int square_cells;
         int part_cells;
         double part_step;
+        double part_z; // the view's pixels are 0.01 wide
     };
-    const Case cases[] = {{"two large triangles", 1, 8, 0.1},
-                          {"faces of the part's own size", 3, 3, 0.2}};
+    const Case cases[] = {{"two large triangles", 1, 8, 0.1, -0.03},
+                          {"faces of the part's own size", 3, 3, 0.2, -0.03},
+                          {"a part 0.8 pixels behind", 1, 8, 0.1, -0.008}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int square_vertices = (c.square_cells + 1) * (c.square_cells + 1);
@@ -427,7 +430,7 @@ TEST_F(EvenObject, SplatsGrowFromTheFaceTheyLieOnNotFromANearerPart)
         mesh = SamplerTest::Load_Mesh(Write_Scratch(
             "square_before_part.obj",
             SamplerTest::Grid_Obj(c.square_cells, -0.6, -0.6, 1.2 / c.square_cells, 0.0) +
-                SamplerTest::Grid_Obj(c.part_cells, -half, -half, c.part_step, -0.03,
+                SamplerTest::Grid_Obj(c.part_cells, -half, -half, c.part_step, c.part_z,
                                       square_vertices + 1)));
         ASSERT_TRUE(mesh);
         mask = Make_Mask(*mesh);
