@@ -227,8 +227,9 @@ public:
     // Whether the last opened model brought its own camera file.
     bool Camera_Beside_Loaded() const { return m_CameraBeside; }
     // The main view's camera for the current model without a camera file: framing it when
-    // g_Frame_Model is on (and g_Classic off), else the default camera.
-    void Model_Camera();
+    // g_Frame_Model is on (and g_Classic off), else the default camera; either seen from a
+    // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
+    void Model_Camera(double yaw = 0.0, double pitch = 0.0);
 
 private:
     void Show_Message(const std::string& text) const;

@@ -290,7 +290,7 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     return true;
 }
 
-void Form1::Model_Camera()
+void Form1::Model_Camera(double yaw, double pitch)
 {
     if (!m_OGLPanel)
         return;
@@ -312,7 +312,8 @@ void Form1::Model_Camera()
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
-        points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill);
+        points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
+        yaw, pitch);
 }
 
 bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)

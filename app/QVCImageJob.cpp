@@ -317,8 +317,15 @@ Result QVCImageJob::Make(const Options& o)
         return Fail(BAD_INPUT, error);
     // Settings may switch the framing of a model without a camera of its own on or off, or
     // change the camera it is framed for; without them the framing made on opening stands.
-    if (o.View_File.empty() && !form.Camera_Beside_Loaded() && !o.Settings.empty())
-        form.Model_Camera();
+    const bool own_camera = !o.View_File.empty() || form.Camera_Beside_Loaded();
+    const bool orbited = o.Yaw != 0.0 || o.Pitch != 0.0;
+    if (!own_camera && (!o.Settings.empty() || orbited))
+        form.Model_Camera(o.Yaw, o.Pitch);
+    else if (orbited)
+        panel.Camera().Orbit(o.Yaw, o.Pitch);
+    // The light turns with the camera, so the side the camera sees is lit as the front was.
+    if (orbited)
+        light.Camera().Orbit(o.Yaw, o.Pitch);
     // Shading follows the light panel, the camera follows the main view: paint both.
     light.Invalidate();
     panel.Invalidate();

@@ -39,6 +39,10 @@ public:
         // Also measure the picture against the object's mask and the shaded render of the
         // same view (QVCEmergenceReport).
         bool Report = false;
+        // Degrees the camera and the light turn about the model (QVCCamera::Orbit): the model
+        // framed anew from there when it has no camera file, else that camera orbited.
+        double Yaw = 0.0;
+        double Pitch = 0.0;
     };
 
     enum Status { DONE = 0, FAILED = 1, BAD_INPUT = 2 };

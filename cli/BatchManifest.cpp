@@ -36,6 +36,8 @@ const Key kKeys[] = {
     {"difficulty", "--difficulty", JsonValue::String, false},
     {"mode", "--mode", JsonValue::String, false},
     {"seed", "--seed", JsonValue::Number, false},
+    {"yaw", "--yaw", JsonValue::Number, false},
+    {"pitch", "--pitch", JsonValue::Number, false},
     {"set", "--set", JsonValue::Array, false},
     {"report", "--report", JsonValue::Bool, false},
 };

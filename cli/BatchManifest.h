@@ -9,7 +9,7 @@
 namespace ZarvicCli {
 
 // The rows of a batch: one JSON object per line, its keys image's options (model, out, view,
-// light, size, difficulty, mode, set, seed, mask, report). Blank lines and lines starting
+// light, size, difficulty, mode, set, seed, yaw, pitch, mask, report). Blank lines and lines starting
 // with '#' are not rows. Relative paths are taken from the manifest's folder.
 class Batch_Manifest {
 public:

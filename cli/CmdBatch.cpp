@@ -28,7 +28,7 @@ const char* Usage()
 {
     return "batch MANIFEST [--jobs N] [--shard I/N] [--force] [--quiet]\n"
            "        one picture per manifest line: a JSON object with image's options as keys\n"
-           "        (model, out, view, light, size, difficulty, mode, set, seed, mask, report);\n"
+           "        (model, out, view, light, size, difficulty, mode, set, seed, yaw, pitch, mask, report);\n"
            "        one JSON result line per row on stdout";
 }
 

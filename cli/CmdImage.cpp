@@ -17,7 +17,7 @@ const char* Usage()
 {
     return "image MODEL -o OUT [--view F] [--light F] [--size WxH] [--difficulty easy|medium|hard]\n"
            "        [--mode zarvic|develop|scene|shaded] [--set PATH=VALUE]... [--seed N]\n"
-           "        [--mask FILE.png] [--report] [--time] [--json]\n"
+           "        [--yaw D] [--pitch D] [--mask FILE.png] [--report] [--time] [--json]\n"
            "        one zarvic picture (.eps .svg .pdf traced, .png .bmp raster)";
 }
 

@@ -33,7 +33,8 @@ bool Is_Image_Value_Option(const std::string& option)
 {
     static const char* const options[] = {"-o",     "--view",       "--light",
                                           "--mask", "--set",        "--size",
-                                          "--difficulty", "--mode", "--seed"};
+                                          "--difficulty", "--mode", "--seed",
+                                          "--yaw",  "--pitch"};
     for (const char* name : options)
         if (option == name)
             return true;
@@ -53,6 +54,10 @@ bool Parse_Image_Option(const std::string& option, const std::string& value,
         return Parse_Size(option, value, o.Width, o.Height, 64);
     else if (option == "--mode")
         return Parse_Mode(value, o);
+    else if (option == "--yaw")
+        return Parse_Double(option, value, o.Yaw);
+    else if (option == "--pitch")
+        return Parse_Double(option, value, o.Pitch);
     return true;
 }
 

@@ -115,15 +115,32 @@ View_Frame Frame_For(const std::vector<Vec3d>& points)
     return {Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
 }
 
+// The frame seen from a camera orbited about the model as QVCCamera::Orbit orbits one.
+View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
+{
+    QVCCamera probe;
+    probe.Look_At(frame.back.x, frame.back.y, frame.back.z, 0, 0, 0, frame.up.x, frame.up.y,
+                  frame.up.z);
+    probe.Orbit(yaw, pitch);
+    const Vec3d back = probe.Eye().Normalized();
+    const Vec3d up = probe.Up().Normalized();
+    return {up.Cross(back).Normalized(), up, back};
+}
+
 } // namespace
 
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
-                                         int height, const QVCCameraProp& prop, double fill)
+                                         int height, const QVCCameraProp& prop, double fill,
+                                         double yaw, double pitch)
 {
     QVCCamera camera = Default_Model_Camera();
-    if (points.empty() || width < 1 || height < 1 || prop.Type != 0 || !(fill > 0.0))
+    const bool orbited = yaw != 0.0 || pitch != 0.0;
+    if (points.empty() || width < 1 || height < 1 || prop.Type != 0 || !(fill > 0.0)) {
+        if (orbited)
+            camera.Orbit(yaw, pitch);
         return camera;
-    const View_Frame frame = Frame_For(points);
+    }
+    const View_Frame frame = orbited ? Orbited(Frame_For(points), yaw, pitch) : Frame_For(points);
     // In the frame's coordinates the camera looks down -z with y up: a point p seen from an
     // eye at (cx, cy, ez) lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.
     const double ty = std::tan(prop.Fov * kPi / 360.0) * fill;

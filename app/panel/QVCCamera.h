@@ -22,9 +22,11 @@ public:
     static QVCCamera Default_Model_Camera();
     // The default camera's direction, moved and aimed so that the given points (a model's
     // vertices) fill `fill` of the view of width x height in its tighter direction, centred.
-    // Perspective cameras only; the default camera without points.
+    // With yaw or pitch (degrees, as Orbit) that direction is first orbited about the model.
+    // Perspective cameras only; the default camera (orbited) without points.
     static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
-                                         const QVCCameraProp& prop, double fill);
+                                         const QVCCameraProp& prop, double fill,
+                                         double yaw = 0.0, double pitch = 0.0);
 
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);

@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -170,6 +172,19 @@ static QVUtils::Pnt2d View_Position(const QVCCamera& c, const QVUtils::Vec3d& p,
     return {proj(0, 0) * e.x / -e.z, proj(1, 1) * e.y / -e.z};
 }
 
+// The smallest and largest view positions of the points: x low, x high, y low, y high.
+static std::array<double, 4> View_Extent(const QVCCamera& c,
+                                         const std::vector<QVUtils::Vec3d>& points)
+{
+    std::array<double, 4> e{9, -9, 9, -9};
+    for (const QVUtils::Vec3d& p : points) {
+        const QVUtils::Pnt2d v = View_Position(c, p, 726, 555);
+        e[0] = std::min(e[0], v.x), e[1] = std::max(e[1], v.x);
+        e[2] = std::min(e[2], v.y), e[3] = std::max(e[3], v.y);
+    }
+    return e;
+}
+
 TEST(Camera, FramingFillsTheViewWithTheModelCentred)
 {
     // A figure lying along the view direction (seen end on, it looks small from the default
@@ -179,12 +194,7 @@ TEST(Camera, FramingFillsTheViewWithTheModelCentred)
         {{-0.5, 0, -0.1}, {0.5, 0.1, 0.1}, {0.0, 0.05, 0.0}}};
     for (const auto& points : models) {
         const QVCCamera c = QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7);
-        double lo_x = 9, hi_x = -9, lo_y = 9, hi_y = -9;
-        for (const QVUtils::Vec3d& p : points) {
-            const QVUtils::Pnt2d v = View_Position(c, p, 726, 555);
-            lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x);
-            lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
-        }
+        const auto [lo_x, hi_x, lo_y, hi_y] = View_Extent(c, points);
         EXPECT_NEAR(std::max(hi_x - lo_x, hi_y - lo_y), 1.4, 0.01);
         EXPECT_LE(std::max(hi_x - lo_x, hi_y - lo_y), 1.4 + 1e-9);
         EXPECT_NEAR(lo_x + hi_x, 0.0, 0.02);
@@ -218,16 +228,38 @@ TEST(Camera, FramingLooksAcrossAThinModel)
         const QVUtils::Vec3d back = (c.Eye() - c.Center()).Normalized();
         EXPECT_NEAR((back - k.back).Length(), 0.0, 1e-9) << k.name;
         EXPECT_NEAR((c.Up().Normalized() - k.up).Length(), 0.0, 1e-9) << k.name;
-        double lo_x = 9, hi_x = -9, lo_y = 9, hi_y = -9;
-        for (const QVUtils::Vec3d& p : points) {
-            const QVUtils::Pnt2d v = View_Position(c, p, 726, 555);
-            lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x);
-            lo_y = std::min(lo_y, v.y), hi_y = std::max(hi_y, v.y);
-        }
+        const auto [lo_x, hi_x, lo_y, hi_y] = View_Extent(c, points);
         EXPECT_NEAR(std::max(hi_x - lo_x, hi_y - lo_y), 1.4, 0.01) << k.name;
         EXPECT_NEAR(lo_x + hi_x, 0.0, 0.02) << k.name;
         EXPECT_NEAR(lo_y + hi_y, 0.0, 0.02) << k.name;
     }
+}
+
+// Framing from an orbited direction: the camera looks from where Orbit would take the
+// default one (yaw 90: from +x; pitch 90: from above) and the model still fills the view,
+// centred; 0 and 0 frame exactly as before.
+TEST(Camera, FramingFromAnOrbitedDirectionStillFillsTheView)
+{
+    std::vector<QVUtils::Vec3d> points;
+    for (int i = 0; i < 8; ++i)
+        points.emplace_back(i & 1 ? 0.5 : -0.5, i & 2 ? 0.8 : 0.0, i & 4 ? 0.3 : -0.3);
+    struct Case {
+        double yaw, pitch;
+        QVUtils::Vec3d back;
+    } cases[] = {{90, 0, {1, 0, 0}}, {180, 0, {0, 0, -1}}, {0, 90, {0, 1, 0}}, {-90, 45, {-1, 1, 0}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "yaw " << k.yaw << " pitch " << k.pitch);
+        const QVCCamera c =
+            QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7, k.yaw, k.pitch);
+        const QVUtils::Vec3d back = (c.Eye() - c.Center()).Normalized();
+        EXPECT_NEAR((back - k.back.Normalized()).Length(), 0.0, 1e-9);
+        const auto [lo_x, hi_x, lo_y, hi_y] = View_Extent(c, points);
+        EXPECT_NEAR(std::max(hi_x - lo_x, hi_y - lo_y), 1.4, 0.01);
+        EXPECT_NEAR(lo_x + hi_x, 0.0, 0.02);
+        EXPECT_NEAR(lo_y + hi_y, 0.0, 0.02);
+    }
+    EXPECT_TRUE(QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7, 0, 0) ==
+                QVCCamera::Framed_Model_Camera(points, 726, 555, QVCCameraProp(), 0.7));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ TEST(CmdImage, BadUsageAndUnreadableInputExitTwoWithOneLine)
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --mode sketch",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --size 0x10",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --seed -1",
+        "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --yaw north",
         "image " + bunny + " -o " + Quoted(dir / "out.eps") + " --colour red",
         "image " + bunny + " " + bunny + " -o " + Quoted(dir / "out.eps"),
         "image " + Quoted(dir / "missing.obj") + " -o " + Quoted(dir / "out.eps"),
@@ -160,6 +162,42 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
         EXPECT_GT(object, 1000);
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// Turned by --yaw and --pitch the camera frames the model anew from there and the light turns
+// with it: the bunny seen from behind is lit as its front is and fills the view as much. A
+// camera file orbited the same way leaves the light in front: the side seen is dark.
+TEST(CmdImage, OrbitedViewIsFramedAndLitAsTheFront)
+{
+    const fs::path dir = Scratch_Subdir("image-orbit");
+    const std::string bunny = Quoted(Model_Path("bunny.obj"));
+    ASSERT_EQ(Run_Zarvic("camera --yaw 180 --pitch 10 -o " + Quoted(dir / "back.view")).status, 0);
+    struct Look {
+        double grey; // mean grey of the object in the shaded view
+        int pixels;  // its size
+    };
+    const auto shaded = [&](const std::string& options, const std::string& name) {
+        const fs::path out = dir / (name + ".png"), mask = dir / (name + "_mask.png");
+        const Zarvic_Result r = Run_Zarvic("image " + bunny + " -o " + Quoted(out) +
+                                           " --mode shaded --size 240x180 --mask " +
+                                           Quoted(mask) + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const cv::Mat grey = cv::imread(out.string(), cv::IMREAD_GRAYSCALE);
+        const cv::Mat object = cv::imread(mask.string(), cv::IMREAD_GRAYSCALE);
+        return Look{cv::mean(grey, object)[0], cv::countNonZero(object)};
+    };
+    const Look front = shaded("", "front");
+    const Look back = shaded(" --yaw 180 --pitch 10", "back");
+    const Look file = shaded(" --view " + Quoted(dir / "back.view"), "file");
+    ASSERT_GT(front.pixels, 5000);
+    EXPECT_GT(back.grey, 0.8 * front.grey);
+    EXPECT_GT(back.pixels, front.pixels / 2);
+    EXPECT_LT(back.pixels, front.pixels * 2);
+    EXPECT_LT(file.grey, 0.5 * front.grey);
+    // No turn is the picture without the options.
+    shaded(" --yaw 0 --pitch 0", "zero");
+    std::ifstream a(dir / "front.png", std::ios::binary), b(dir / "zero.png", std::ios::binary);
+    EXPECT_TRUE(std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {}));
 }
 
 TEST(CmdImage, ReportMeasuresThePictureTheMaskAndTheShadedViewOfTheRun)
