@@ -3,6 +3,7 @@
 #include "mesh/QVCIOManager.h"
 #include "mesh/QVCTriangleKernel.h"
 #include "utils/QVCHeldReports.h"
+#include "utils/QVClosestPoint.h"
 #include "utils/Throw_Debug_Msg.h"
 
 #include <limits>
@@ -104,6 +105,27 @@ void QVCAppMesh::Request_KDTree()
     }
     mp_KDTree = std::make_unique<QVUtils::QVCKDtree>();
     mp_KDTree->Build_Tree(coordinates.data(), static_cast<int>(n_vertices()), 3);
+}
+
+bool QVCAppMesh::Face_Corners(FaceHandle f, QVUtils::Vec3d corner[3]) const
+{
+    const VPoint_Handle points = get_VPoint_Prop();
+    int i = 0;
+    for (VertexHandle v : fv_range(f)) {
+        if (i == 3)
+            return false;
+        const OpenMesh::Vec3d p = points.is_valid() ? property(points, v) : OpenMesh::Vec3d(point(v));
+        corner[i++] = QVUtils::Vec3d(p[0], p[1], p[2]);
+    }
+    return i == 3;
+}
+
+double QVCAppMesh::Face_Distance(FaceHandle f, const QVUtils::Vec3d& p) const
+{
+    QVUtils::Vec3d c[3];
+    if (!Face_Corners(f, c))
+        return std::numeric_limits<double>::infinity();
+    return (QVUtils::Closest_On_Triangle(p, c[0], c[1], c[2]) - p).Length();
 }
 
 void QVCAppMesh::Clear_Vertex_Flags()

@@ -62,6 +62,12 @@ public:
     // Longest incident edge per vertex; an isolated vertex keeps -1 000 000.
     std::vector<double>& Max_VertexEdges() { return m_MaxVertexEdges; }
 
+    // The positions of face f's corners (VPoint when set, else the points); false when the
+    // face is not a triangle.
+    bool Face_Corners(FaceHandle f, QVUtils::Vec3d corner[3]) const;
+    // The distance from p to face f; infinite when it is not a triangle.
+    double Face_Distance(FaceHandle f, const QVUtils::Vec3d& p) const;
+
     // A KD-tree over a copy of the current positions; later moves do not update it.
     void Request_KDTree();
     void Release_KDTree() { mp_KDTree.reset(); }

@@ -12,36 +12,27 @@ namespace ZarvicImage {
 namespace {
 
 constexpr double kCellsPerFace = 2.0;
-constexpr int kMostCellsPerAxis = 256;
 
-QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
+OpenMesh::Vec3d Point_Of(const QVUtils::Vec3d& v) { return {v.x, v.y, v.z}; }
+constexpr int kMostCellsPerAxis = 256;
 
 } // namespace
 
 QVCFaceGrid::QVCFaceGrid(QVCAppMesh& mesh, double longer_than)
 {
-    const QVCAppMesh::VPoint_Handle points = mesh.get_VPoint_Prop();
     OpenMesh::Vec3d lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
     for (QVCAppMesh::FaceHandle f : mesh.faces()) {
-        const OpenMesh::Vec3d zero(0.0, 0.0, 0.0);
-        std::array<OpenMesh::Vec3d, 3> corner{zero, zero, zero};
-        int i = 0;
-        for (QVCAppMesh::VertexHandle v : mesh.fv_range(f)) {
-            if (i == 3)
-                break;
-            corner[static_cast<std::size_t>(i++)] =
-                points.is_valid() ? mesh.property(points, v) : OpenMesh::Vec3d(mesh.point(v));
-        }
-        for (int k = i; k < 3; ++k)
-            corner[static_cast<std::size_t>(k)] = corner[0];
-        const double longest = std::max({(corner[1] - corner[0]).norm(),
-                                         (corner[2] - corner[1]).norm(),
-                                         (corner[0] - corner[2]).norm()});
+        Corners corner;
+        if (!mesh.Face_Corners(f, corner.data()))
+            continue;
+        const double longest = std::max({(corner[1] - corner[0]).Length(),
+                                         (corner[2] - corner[1]).Length(),
+                                         (corner[0] - corner[2]).Length()});
         if (!(longest > longer_than))
             continue;
-        for (const OpenMesh::Vec3d& c : corner) {
-            lo.minimize(c);
-            hi.maximize(c);
+        for (const QVUtils::Vec3d& c : corner) {
+            lo.minimize(Point_Of(c));
+            hi.maximize(Point_Of(c));
         }
         m_Corners.push_back(corner);
         m_Ids.push_back(f.idx());
@@ -74,11 +65,11 @@ QVCFaceGrid::QVCFaceGrid(QVCAppMesh& mesh, double longer_than)
     // Two passes over the faces' boxes: count per cell, then file.
     const std::size_t cells = static_cast<std::size_t>(m_Count[0]) * m_Count[1] * m_Count[2];
     m_First.assign(cells + 1, 0);
-    const auto for_cells = [&](const std::array<OpenMesh::Vec3d, 3>& corner, auto&& visit) {
-        OpenMesh::Vec3d a = corner[0], b = corner[0];
-        for (const OpenMesh::Vec3d& c : corner) {
-            a.minimize(c);
-            b.maximize(c);
+    const auto for_cells = [&](const Corners& corner, auto&& visit) {
+        OpenMesh::Vec3d a = Point_Of(corner[0]), b = a;
+        for (const QVUtils::Vec3d& c : corner) {
+            a.minimize(Point_Of(c));
+            b.maximize(Point_Of(c));
         }
         const std::array<int, 3> from = Cell_Of(a), to = Cell_Of(b);
         for (int z = from[2]; z <= to[2]; ++z)
@@ -110,10 +101,9 @@ std::array<int, 3> QVCFaceGrid::Cell_Of(const OpenMesh::Vec3d& p) const
 
 double QVCFaceGrid::Distance(int face, const OpenMesh::Vec3d& p) const
 {
-    const std::array<OpenMesh::Vec3d, 3>& c = m_Corners[static_cast<std::size_t>(face)];
-    const QVUtils::Vec3d q = To_Vec3d(p);
-    return (QVUtils::Closest_On_Triangle(q, To_Vec3d(c[0]), To_Vec3d(c[1]), To_Vec3d(c[2])) - q)
-        .Length();
+    const Corners& c = m_Corners[static_cast<std::size_t>(face)];
+    const QVUtils::Vec3d q(p[0], p[1], p[2]);
+    return (QVUtils::Closest_On_Triangle(q, c[0], c[1], c[2]) - q).Length();
 }
 
 QVCFaceGrid::Hit QVCFaceGrid::Nearest_Face(const OpenMesh::Vec3d& p, double reach) const

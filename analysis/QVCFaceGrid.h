@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/MathTypes.h"
+
 #include <OpenMesh/Core/Geometry/VectorT.hh>
 
 #include <array>
@@ -29,7 +31,8 @@ private:
     std::array<int, 3> Cell_Of(const OpenMesh::Vec3d& p) const;
     double Distance(int face, const OpenMesh::Vec3d& p) const;
 
-    std::vector<std::array<OpenMesh::Vec3d, 3>> m_Corners; // per filed face
+    using Corners = std::array<QVUtils::Vec3d, 3>;
+    std::vector<Corners> m_Corners; // per filed face
     std::vector<int> m_Ids;                                // the mesh's index of each
     OpenMesh::Vec3d m_Origin{0.0, 0.0, 0.0};
     double m_Cell = 1.0;

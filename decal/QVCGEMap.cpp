@@ -441,10 +441,7 @@ private:
 
     void Face_Corners(int f, QVUtils::Vec3d corner[3]) const
     {
-        int k = 0;
-        for (VH u : m_Mesh.fv_range(m_Mesh.face_handle(f)))
-            if (k < 3)
-                corner[k++] = To_Vec3d(Point(u.idx()));
+        m_Mesh.Face_Corners(m_Mesh.face_handle(f), corner);
     }
 
     void Remove_Far_Vertices(QVCDecal& decal)

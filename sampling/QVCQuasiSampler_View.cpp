@@ -12,7 +12,6 @@
 #include "sampling/QVCDecalPlacement.h"
 #include "sampling/QVCSampleMask.h"
 #include "utils/QVCOGLProjector.h"
-#include "utils/QVClosestPoint.h"
 
 #include <GL/glew.h>
 
@@ -117,28 +116,13 @@ constexpr double kDepthStep = 1.0 / 16777215.0;
 
 QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
 
-// Distance from q to face f (a triangle); infinite for any other face.
-double Distance_To_Face(QVCAppMesh& mesh, QVCAppMesh::FaceHandle f, const QVUtils::Vec3d& q)
-{
-    QVUtils::Vec3d corner[3];
-    int i = 0;
-    for (QVCAppMesh::VertexHandle c : mesh.fv_range(f)) {
-        if (i == 3)
-            return std::numeric_limits<double>::infinity();
-        corner[i++] = To_Vec3d(QVCDecalPlacement::Position(mesh, c.idx()));
-    }
-    if (i < 3)
-        return std::numeric_limits<double>::infinity();
-    return (QVUtils::Closest_On_Triangle(q, corner[0], corner[1], corner[2]) - q).Length();
-}
-
 // Distance from q to the nearest of the faces around v.
 double Distance_To_Faces_Around(QVCAppMesh& mesh, QVCAppMesh::VertexHandle v,
                                 const QVUtils::Vec3d& q)
 {
     double nearest = std::numeric_limits<double>::infinity();
     for (QVCAppMesh::FaceHandle f : mesh.vf_range(v))
-        nearest = std::min(nearest, Distance_To_Face(mesh, f, q));
+        nearest = std::min(nearest, mesh.Face_Distance(f, q));
     return nearest;
 }
 
@@ -413,17 +397,20 @@ int QVCQuasiSampler::Face_Within(Run& run, const OpenMesh::Vec3d& q, double reac
     const int within = mesh.get_KDTreePtr()->Find_Within(point, reach + short_edge,
                                                          kMostBallVertices, near);
     const bool ball = within <= kMostBallVertices;
-    std::shared_ptr<QVCFaceGrid>& grid = ball ? run.long_faces : run.faces;
-    if (!grid)
-        grid = std::make_shared<QVCFaceGrid>(mesh, ball ? short_edge : -1.0);
-    const QVCFaceGrid::Hit hit = grid->Nearest_Face(q, reach);
+    QVCFaceGrid::Hit hit;
+    if (!ball || mesh.Max_Edge() > short_edge) {
+        std::shared_ptr<QVCFaceGrid>& grid = ball ? run.long_faces : run.faces;
+        if (!grid)
+            grid = std::make_shared<QVCFaceGrid>(mesh, ball ? short_edge : -1.0);
+        hit = grid->Nearest_Face(q, reach);
+    }
     int best = hit.face;
     double nearest = hit.face >= 0 ? hit.distance : std::nextafter(reach, 2.0 * reach + 1.0);
     if (ball) {
         const QVUtils::Vec3d p = To_Vec3d(q);
         for (int u : near)
             for (QVCAppMesh::FaceHandle f : mesh.vf_range(mesh.vertex_handle(static_cast<unsigned int>(u)))) {
-                const double d = Distance_To_Face(mesh, f, p);
+                const double d = mesh.Face_Distance(f, p);
                 if (d < nearest) {
                     nearest = d;
                     best = f.idx();
