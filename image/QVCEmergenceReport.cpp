@@ -185,7 +185,7 @@ void Local_Figures(const Bits& ink, const Bits& obj, QVCEmergenceReport::Figures
     f.Ink_Around = QVCEmergenceReport::Round_To(d_out, 4);
     f.Density_Ratio = d_out > 0 ? QVCEmergenceReport::Round_To(d_in / d_out, 3) : NaN;
 
-    const int s = std::max(16, static_cast<int>(std::nearbyint(0.045 * std::max(h, w))));
+    const int s = QVCWindowStats::Side(w, h);
     const double area = double(s) * s;
     std::vector<cv::Point> windows[2]; // inside, around
     for (int y = 0; y + s <= h; y += s / 2)

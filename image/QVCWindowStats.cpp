@@ -3,11 +3,17 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 namespace ZarvicImage {
+
+int QVCWindowStats::Side(int width, int height)
+{
+    return std::max(16, static_cast<int>(std::nearbyint(0.045 * std::max(width, height))));
+}
 
 std::vector<cv::Point> QVCWindowStats::Windows_On(const cv::Mat& where, int side, double share)
 {

@@ -17,6 +17,9 @@ public:
         bool empty() const { return ink_share.empty(); }
     };
 
+    // The side of the windows a viewer takes in as a small patch of a picture of width x
+    // height: 4.5 % of its larger side (to the nearest, halves to even), 16 pixels at least.
+    static int Side(int width, int height);
     // The lower left corners of the windows of `side` pixels, laid every half side from the
     // corner of `where`, that lie at least `share` on it (non-zero).
     static std::vector<cv::Point> Windows_On(const cv::Mat& where, int side,

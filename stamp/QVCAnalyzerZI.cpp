@@ -76,7 +76,7 @@ bool QVCAnalyzerZI::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     if (!QVUtils::g_Classic) {
         const double touching = Touching_Share(*grids2, *mask);
         const int* vp = QVUtils::QVCOGLProjector::InstancePtr()->Viewport();
-        const auto look = Object_Look(shown, *mask, Patch_Side(vp[2], vp[3]));
+        const auto look = Object_Look(shown, *mask, QVCWindowStats::Side(vp[2], vp[3]));
         for (std::size_t i = first; i < windows.size(); ++i) {
             windows[i]->Touch_Share() = touching;
             windows[i]->Seam_Touch_Share() = touching;
@@ -279,11 +279,6 @@ double QVCAnalyzerZI::Share_On(const QVCDecalGrid& grid, const QVCSampleMask& ma
     for (const QVUtils::Pnt2s& p : grid.Points())
         hits += is_Cut(zone, origin.x + p.x, origin.y + p.y) ? 1 : 0;
     return static_cast<double>(hits) / static_cast<double>(grid.Points().size());
-}
-
-int QVCAnalyzerZI::Patch_Side(int width, int height)
-{
-    return std::max(16, static_cast<int>(std::lround(0.045 * std::max(width, height))));
 }
 
 std::shared_ptr<const QVCObjectLook> QVCAnalyzerZI::Object_Look(const cv::Mat& ink,

@@ -93,9 +93,6 @@ public:
     // and the mask. None without a mask or without such a window.
     static std::shared_ptr<const QVCObjectLook> Object_Look(const cv::Mat& ink,
                                                             QVCSampleMask& mask, int side);
-    // The side of the windows a viewer takes in as a small patch of the picture: 4.5 % of
-    // its larger side, 16 pixels at least.
-    static int Patch_Side(int width, int height);
     // Gives the window layers from `first` on the ink the background is brought to: the ink
     // of `grids` inside the object, a median splat of `splats` in from the outline, where the
     // first of those layers' windows lie, bare ones included when `with_bare`. Nothing under
