@@ -116,13 +116,6 @@ bool QVCCopyField::Touches(const Footprint& pixels, const QVCStampGrid* apart_fr
     return false;
 }
 
-bool QVCCopyField::Touches(const QVCDecalGrid& copy, const Matrix4d& display,
-                           const QVCStampGrid* apart_from) const
-{
-    Footprint_Of(copy, display, m_Scratch);
-    return Touches(m_Scratch, apart_from);
-}
-
 bool QVCCopyField::Place(const QVCStampGrid& tile, const Footprint& pixels, const Pnt2d& centre,
                          double touch_chance)
 {
@@ -134,13 +127,6 @@ bool QVCCopyField::Place(const QVCStampGrid& tile, const Footprint& pixels, cons
     m_Cells[Cell_Of(centre)].push_back({centre, &tile});
     Mark(tile, pixels);
     return true;
-}
-
-bool QVCCopyField::Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-                         const Matrix4d& display, double touch_chance)
-{
-    Footprint_Of(copy, display, m_Scratch);
-    return Place(tile, m_Scratch, Centre_Of(copy, display), touch_chance);
 }
 
 void QVCCopyField::Mark(const QVCStampGrid& tile, const Footprint& pixels)

@@ -42,17 +42,11 @@ public:
     // object's own arrangement and always allowed.
     bool Place(const QVCStampGrid& tile, const Footprint& pixels, const QVUtils::Pnt2d& centre,
                double touch_chance = 1.0);
-    // The same for the copy drawn with `display`.
-    bool Place(const QVCStampGrid& tile, const QVCDecalGrid& copy,
-               const QVUtils::Matrix4d& display, double touch_chance = 1.0);
     // Marks the pixels as ink of `tile`, without Place's tests.
     void Mark(const QVCStampGrid& tile, const Footprint& pixels);
     // Whether the pixels touch (share or border on) ink already placed by a tile other than
     // `apart_from` (null: by any tile).
     bool Touches(const Footprint& pixels, const QVCStampGrid* apart_from = nullptr) const;
-    // The same for the copy drawn with `display`.
-    bool Touches(const QVCDecalGrid& copy, const QVUtils::Matrix4d& display,
-                 const QVCStampGrid* apart_from = nullptr) const;
     // Where the stamp container draws a copy: inside the tile's transform, then the copy's
     // own, each only when its perturbation is shown.
     static QVUtils::Matrix4d Display_Matrix(const QVCStampGrid& tile, const QVCDecalGrid& copy,
@@ -84,7 +78,6 @@ private:
     std::uint32_t Id_Of(const QVCStampGrid* tile) const;
     std::vector<std::uint32_t> m_Ink;
     std::unordered_map<const QVCStampGrid*, std::uint32_t> m_TileIds;
-    mutable Footprint m_Scratch; // for the forms that take a copy
     std::size_t m_Inked = 0;
     std::vector<std::vector<Centre>> m_Cells; // centres by square cells of the spacing
 };

@@ -18,6 +18,22 @@ QVCDecalGrid Dot(int x, int y)
     return dot;
 }
 
+// The field's tests for a copy drawn with `display`, as the stamper asks them.
+bool Place(QVCCopyField& field, const QVCStampGrid& tile, const QVCDecalGrid& copy,
+           const Matrix4d& display, double touch_chance = 1.0)
+{
+    QVCCopyField::Footprint pixels;
+    field.Footprint_Of(copy, display, pixels);
+    return field.Place(tile, pixels, QVCCopyField::Centre_Of(copy, display), touch_chance);
+}
+bool Touches(const QVCCopyField& field, const QVCDecalGrid& copy, const Matrix4d& display,
+             const QVCStampGrid* apart_from = nullptr)
+{
+    QVCCopyField::Footprint pixels;
+    field.Footprint_Of(copy, display, pixels);
+    return field.Touches(pixels, apart_from);
+}
+
 struct Touch_Case {
     int x, y;     // the placed dot, in a 20 x 10 field
     int qx, qy;   // the dot asked about
@@ -33,8 +49,8 @@ TEST_P(CopyFieldTouches, InkTouchesItsPixelAndItsEightNeighbours)
     const Touch_Case c = GetParam();
     QVCCopyField field(0, 0, 20, 10, 0.0);
     const QVCStampGrid tile(Pnt2d(0, 0), 20, 10);
-    ASSERT_TRUE(field.Place(tile, Dot(c.x, c.y), Matrix4d()));
-    EXPECT_EQ(field.Touches(Dot(c.qx, c.qy), Matrix4d()), c.touches);
+    ASSERT_TRUE(Place(field, tile, Dot(c.x, c.y), Matrix4d()));
+    EXPECT_EQ(Touches(field, Dot(c.qx, c.qy), Matrix4d()), c.touches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,9 +68,9 @@ TEST(CopyField, CoverCountsEachInkedPixelOnce)
 {
     QVCCopyField field(0, 0, 10, 10, 0.0);
     const QVCStampGrid tile(Pnt2d(0, 0), 10, 10);
-    ASSERT_TRUE(field.Place(tile, Dot(3, 3), Matrix4d()));
-    ASSERT_TRUE(field.Place(tile, Dot(3, 3), Matrix4d()));
-    ASSERT_TRUE(field.Place(tile, Dot(4, 3), Matrix4d()));
+    ASSERT_TRUE(Place(field, tile, Dot(3, 3), Matrix4d()));
+    ASSERT_TRUE(Place(field, tile, Dot(3, 3), Matrix4d()));
+    ASSERT_TRUE(Place(field, tile, Dot(4, 3), Matrix4d()));
     EXPECT_DOUBLE_EQ(field.Cover(), 0.02);
 }
 
@@ -64,16 +80,16 @@ TEST(CopyField, OnlyAnotherTilesInkCountsAgainstACopy)
 {
     QVCCopyField field(0, 0, 20, 10, 0.0);
     const QVCStampGrid mine(Pnt2d(0, 0), 10, 10), other(Pnt2d(10, 0), 10, 10);
-    ASSERT_TRUE(field.Place(mine, Dot(5, 5), Matrix4d()));
-    EXPECT_TRUE(field.Touches(Dot(6, 5), Matrix4d()));
-    EXPECT_FALSE(field.Touches(Dot(6, 5), Matrix4d(), &mine));
-    EXPECT_TRUE(field.Touches(Dot(6, 5), Matrix4d(), &other));
-    EXPECT_TRUE(field.Place(mine, Dot(6, 5), Matrix4d(), 0.0)) << "its own tile's ink";
-    EXPECT_FALSE(field.Place(other, Dot(7, 5), Matrix4d(), 0.0)) << "another tile's ink";
-    EXPECT_TRUE(field.Place(other, Dot(9, 5), Matrix4d(), 0.0)) << "apart from it";
+    ASSERT_TRUE(Place(field, mine, Dot(5, 5), Matrix4d()));
+    EXPECT_TRUE(Touches(field, Dot(6, 5), Matrix4d()));
+    EXPECT_FALSE(Touches(field, Dot(6, 5), Matrix4d(), &mine));
+    EXPECT_TRUE(Touches(field, Dot(6, 5), Matrix4d(), &other));
+    EXPECT_TRUE(Place(field, mine, Dot(6, 5), Matrix4d(), 0.0)) << "its own tile's ink";
+    EXPECT_FALSE(Place(field, other, Dot(7, 5), Matrix4d(), 0.0)) << "another tile's ink";
+    EXPECT_TRUE(Place(field, other, Dot(9, 5), Matrix4d(), 0.0)) << "apart from it";
 
     // Emptied, the field knows no ink and no tile.
     field.Reset();
-    EXPECT_FALSE(field.Touches(Dot(6, 5), Matrix4d()));
+    EXPECT_FALSE(Touches(field, Dot(6, 5), Matrix4d()));
     EXPECT_DOUBLE_EQ(field.Cover(), 0.0);
 }
