@@ -116,6 +116,10 @@ public:
     void Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode);
     void OGLLightTrack_Load();
     void OGLLightTrack_Paint();
+    // Puts the light panel's light where it stands without a light file: at the eye of a view
+    // orbited by yaw and pitch degrees (QVCCamera::Orbit) from the default direction, then
+    // turned from that eye by g_Light_Yaw and g_Light_Pitch unless g_Classic is on.
+    void Default_Light(double yaw = 0.0, double pitch = 0.0);
 
     // The object's pixels in the view with the captured camera: 255 on the object, 0 elsewhere,
     // rows from the top.
@@ -226,6 +230,8 @@ private:
 public:
     // Whether the last opened model brought its own camera file.
     bool Camera_Beside_Loaded() const { return m_CameraBeside; }
+    // Whether the last opened image model brought its own light file.
+    bool Light_Beside_Loaded() const { return m_LightBeside; }
     // The main view's camera for the current model without a camera file: framing it when
     // g_Frame_Model is on (and g_Classic off), else the default camera; either seen from a
     // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
@@ -278,6 +284,18 @@ private:
     std::string m_SaveError;
     std::string m_OpenError;
     bool m_CameraBeside = false;
+    bool m_LightBeside = false;
+    // The switches the default light was last placed with: the window places it again when
+    // they change, and leaves a light the user turned alone otherwise.
+    struct Light_Placement {
+        bool Classic;
+        double Yaw, Pitch;
+        bool operator!=(const Light_Placement& o) const
+        {
+            return Classic != o.Classic || Yaw != o.Yaw || Pitch != o.Pitch;
+        }
+    };
+    Light_Placement m_LightPlaced{};
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;

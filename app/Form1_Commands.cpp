@@ -1,6 +1,7 @@
 // Form1: the window's commands that reach no pipeline stage: property forms, camera and light
 // files, dropped files.
 #include "app/Form1.h"
+#include "utils/QVClassic.h"
 
 #include "mesh/QVCMeshReader.h"
 #include "utils/QVFileExtension.h"
@@ -33,6 +34,13 @@ void Form1::InputForm_PropertyChanged(QVCPropertyObject* changed)
     } else if (dynamic_cast<QVCAppProp*>(changed)) {
         // Only the drawing changes.
     } else if (dynamic_cast<QVCMeshParam*>(changed) || dynamic_cast<QVCAppParam*>(changed)) {
+        // A new place for the default light moves the light; one the user turned stays.
+        if (m_LightPlaced != Light_Placement{QVUtils::g_Classic, QVUtils::g_Light_Yaw,
+                                             QVUtils::g_Light_Pitch}) {
+            Default_Light();
+            if (m_OGLLightTrack)
+                m_OGLLightTrack->Invalidate();
+        }
         Param_App2Sys(app_item);
         app_item->First_Frame() = true;
     } else if (dynamic_cast<QVCZIParam*>(changed)) {

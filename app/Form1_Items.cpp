@@ -281,7 +281,8 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     }
     if (m_OGLLightTrack) {
         m_OGLLightTrack->Make_Current();
-        if (Read_Camera_Beside(m_OGLLightTrack, base.string() + "_light.view"))
+        m_LightBeside = Read_Camera_Beside(m_OGLLightTrack, base.string() + "_light.view");
+        if (m_LightBeside)
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Lighting setting loaded");
         m_OGLLightTrack->Invalidate();
     }

@@ -1,5 +1,6 @@
 // Form1: drawing the application item in the main view, and the light panel.
 #include "app/Form1.h"
+#include "utils/QVClassic.h"
 
 #include "analysis/QVCShadeInput.h"
 #include "app/QVCShadedRender.h"
@@ -315,10 +316,22 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
         Render_Splats(*app_item);
 }
 
-void Form1::OGLLightTrack_Load()
+void Form1::OGLLightTrack_Load() { Default_Light(); }
+
+void Form1::Default_Light(double yaw, double pitch)
 {
-    if (m_OGLLightTrack)
-        m_OGLLightTrack->Look_At(0, 0, 1, 0, 0, 0, 0, 1, 0);
+    m_LightPlaced = {QVUtils::g_Classic, QVUtils::g_Light_Yaw, QVUtils::g_Light_Pitch};
+    if (!m_OGLLightTrack)
+        return;
+    m_OGLLightTrack->Look_At(0, 0, 1, 0, 0, 0, 0, 1, 0);
+    QVOGLPanel::QVCCamera& light = m_OGLLightTrack->Camera();
+    if (yaw != 0.0 || pitch != 0.0)
+        light.Orbit(yaw, pitch);
+    // Orbit turns about the light's own up and side: after the view's orbit these are the
+    // orbited view's, so the light keeps its place relative to the view.
+    const Light_Placement& p = m_LightPlaced;
+    if (!p.Classic && (p.Yaw != 0.0 || p.Pitch != 0.0))
+        light.Orbit(p.Yaw, p.Pitch);
 }
 
 void Form1::OGLLightTrack_Paint()

@@ -238,7 +238,8 @@ void QVCImageJob::Keep_Last_Model(bool keep)
 
 QVCImageJob::QVCImageJob()
     : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
-      m_Frame_Model(QVUtils::g_Frame_Model)
+      m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
+      m_Light_Pitch(QVUtils::g_Light_Pitch)
 {
 }
 
@@ -258,6 +259,8 @@ void QVCImageJob::Restore_Process_State() const
     QVUtils::g_Fix_Rand = m_Fix_Rand;
     QVUtils::g_Classic = m_Classic;
     QVUtils::g_Frame_Model = m_Frame_Model;
+    QVUtils::g_Light_Yaw = m_Light_Yaw;
+    QVUtils::g_Light_Pitch = m_Light_Pitch;
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
@@ -324,7 +327,11 @@ Result QVCImageJob::Make(const Options& o)
     else if (orbited)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
     // The light turns with the camera, so the side the camera sees is lit as the front was.
-    if (orbited)
+    // Without a light file of its own it is placed anew: settings may have moved it.
+    const bool own_light = !o.Light_File.empty() || form.Light_Beside_Loaded();
+    if (!own_light)
+        form.Default_Light(o.Yaw, o.Pitch);
+    else if (orbited)
         light.Camera().Orbit(o.Yaw, o.Pitch);
     // Shading follows the light panel, the camera follows the main view: paint both.
     light.Invalidate();

@@ -83,6 +83,8 @@ private:
     bool m_Fix_Rand;
     bool m_Classic;
     bool m_Frame_Model;
+    double m_Light_Yaw;
+    double m_Light_Pitch;
 };
 
 } // namespace ZarvicImage

@@ -450,6 +450,9 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
     if (!Apply_Settings(form, o.Settings, false, error))
         return Fail(BAD_INPUT, error);
+    // Settings may have moved the default light.
+    if (light_file.empty())
+        form.Default_Light();
 
     const int interval = std::max(item->AnimeProp().Time_Interval(), 1);
     result.Fps = o.Fps > 0.0 ? o.Fps : 1000.0 / interval;

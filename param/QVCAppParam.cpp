@@ -15,6 +15,8 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Fix_Rand", &T::Fix_Rand, &T::set_Fix_Rand).In("Others")
             .Property("Classic", &T::Classic, &T::set_Classic).In("Others")
             .Property("Frame_Model", &T::Frame_Model, &T::set_Frame_Model).In("Others")
+            .Property("Light_Yaw", &T::Light_Yaw, &T::set_Light_Yaw).In("Others")
+            .Property("Light_Pitch", &T::Light_Pitch, &T::set_Light_Pitch).In("Others")
             .Build();
     return info;
 }
@@ -34,5 +36,13 @@ void QVCAppParam::set_Classic(bool value) { QVUtils::g_Classic = value; }
 bool QVCAppParam::Frame_Model() const { return QVUtils::g_Frame_Model; }
 
 void QVCAppParam::set_Frame_Model(bool value) { QVUtils::g_Frame_Model = value; }
+
+double QVCAppParam::Light_Yaw() const { return QVUtils::g_Light_Yaw; }
+
+void QVCAppParam::set_Light_Yaw(double value) { QVUtils::g_Light_Yaw = value; }
+
+double QVCAppParam::Light_Pitch() const { return QVUtils::g_Light_Pitch; }
+
+void QVCAppParam::set_Light_Pitch(double value) { QVUtils::g_Light_Pitch = value; }
 
 } // namespace ZarvicImage

@@ -28,6 +28,11 @@ public:
     // A view of QVUtils::g_Frame_Model: a model without a camera file fills the view.
     bool Frame_Model() const;
     void set_Frame_Model(bool value);
+    // Views of QVUtils::g_Light_Yaw and g_Light_Pitch: where the default light stands.
+    double Light_Yaw() const;
+    void set_Light_Yaw(double value);
+    double Light_Pitch() const;
+    void set_Light_Pitch(double value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

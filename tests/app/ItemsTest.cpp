@@ -15,6 +15,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -131,6 +132,40 @@ TEST_F(ItemsFixture, SideCameraFilesAreReadWhenPresentAndSilentlySkippedOtherwis
     EXPECT_EQ(Open(plain), "");
     QVUtils::g_Frame_Model = true;
     EXPECT_TRUE(panel.Camera() == view.Camera);
+}
+
+// The default light stands above and left of the eye; changing where it stands places it
+// again, while a light the user turned stays through other parameter changes.
+TEST_F(ItemsFixture, DefaultLightStandsAboveLeftAndMovesOnlyWithItsParameters)
+{
+    const auto light_from = [&] { // unit vector from the centre towards the light
+        const QVOGLPanel::QVCCamera& c = light.Camera();
+        return (c.Eye() - c.Center()).Normalized();
+    };
+    QVUtils::Vec3d from = light_from();
+    EXPECT_LT(from.x, -0.2); // left
+    EXPECT_GT(from.y, 0.3);  // above
+    EXPECT_GT(from.z, 0.85); // in front
+
+    Open(Model_Copy("light-placed"));
+    QVCAppParam& param = form->AppItem()->AppParam();
+    param.set_Light_Yaw(0.0);
+    param.set_Light_Pitch(0.0);
+    form->InputForm_PropertyChanged(&param);
+    from = light_from();
+    EXPECT_NEAR(from.x, 0.0, 1e-12);
+    EXPECT_NEAR(from.y, 0.0, 1e-12);
+
+    light.Camera().Orbit(40.0, 0.0); // the user turns the light panel
+    const QVOGLPanel::QVCCamera turned = light.Camera();
+    param.set_Frame_Model(true);
+    form->InputForm_PropertyChanged(&param);
+    EXPECT_TRUE(light.Camera() == turned);
+
+    param.set_Light_Yaw(-15.0);
+    param.set_Light_Pitch(20.0);
+    form->InputForm_PropertyChanged(&param);
+    EXPECT_NEAR(light_from().y, std::sin(20.0 * 3.14159265358979 / 180.0), 1e-9);
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -70,9 +70,12 @@ TEST(CmdImage, HelpPrintsTheUsage)
 TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
 {
     const fs::path dir = Scratch_Subdir("image-scene");
+    // Lit from the eye no highlight of the bunny reaches the white of the background, so the
+    // scene's object pixels are its non-white ones.
     const Zarvic_Result r =
         Run_Zarvic("image " + Quoted(Model_Path("bunny.obj")) + " -o " + Quoted(dir / "scene.png") +
-                   " --mode scene --size 200x150 --mask " + Quoted(dir / "mask.png") + " --json");
+                   " --mode scene --size 200x150 --mask " + Quoted(dir / "mask.png") +
+                   " --json --set AppParam.Light_Yaw=0 --set AppParam.Light_Pitch=0");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Contains(r.out, "\"width\": 200"));
     const cv::Mat scene = cv::imread((dir / "scene.png").string(), cv::IMREAD_COLOR);
@@ -122,25 +125,39 @@ TEST(CmdImage, CameraThatSeesNothingFailsWithTheReportLines)
 
 TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
 {
-    // A square tilted back by 60 degrees: its normal makes 60 degrees with the default light,
-    // which travels along -z, so the lit side is grey 255 x 0.5. The same square wound the
+    // A square tilted back by 60 degrees: its normal makes 60 degrees with a light at the
+    // eye, which travels along -z, so the lit side is grey 255 x 0.5. The same square wound the
     // other way turns its back to the camera, which sees that back lit as the front was
-    // (two-sided, as a thin sheet is); shaded by its front alone, it is black.
+    // (two-sided, as a thin sheet is); shaded by its front alone, it is black. The default
+    // light stands 15 degrees left of the eye and 20 above (at the eye for classic pictures):
+    // it lights the tilted square at cos = 0.75 (grey 191), and of two squares turned 30
+    // degrees left and right of the eye the left one more (0.908 and 0.665).
     const fs::path dir = Scratch_Subdir("image-shaded");
-    const std::string vertices = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
+    const std::string tilted = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
+    const std::string eye = " --set AppParam.Light_Yaw=0 --set AppParam.Light_Pitch=0";
     struct Case {
         const char* name;
+        std::string vertices;
         const char* faces;
-        const char* options;
+        std::string options;
         int grey_min, grey_max;
     } const cases[] = {
-        {"facing", "f 1 2 3\nf 1 3 4\n", "", 127, 128},
-        {"facing away", "f 1 3 2\nf 1 4 3\n", "", 127, 128},
-        {"facing away, one-sided", "f 1 3 2\nf 1 4 3\n",
-         " --set MeshParam.Sample.Importance.Shading.Two_Sided=false", 0, 0}};
+        {"facing", tilted, "f 1 2 3\nf 1 3 4\n", eye, 127, 128},
+        {"facing away", tilted, "f 1 3 2\nf 1 4 3\n", eye, 127, 128},
+        {"facing away, one-sided", tilted, "f 1 3 2\nf 1 4 3\n",
+         eye + " --set MeshParam.Sample.Importance.Shading.Two_Sided=false", 0, 0},
+        {"default light", tilted, "f 1 2 3\nf 1 3 4\n", "", 190, 192},
+        {"classic pictures, lit from the eye", tilted, "f 1 2 3\nf 1 3 4\n",
+         " --set AppParam.Classic=true", 127, 128},
+        {"default light, turned left",
+         "v -0.8660254 0 -0.5\nv 0.8660254 0 0.5\nv 0.8660254 1 0.5\nv -0.8660254 1 -0.5\n",
+         "f 1 2 3\nf 1 3 4\n", "", 230, 232},
+        {"default light, turned right",
+         "v -0.8660254 0 0.5\nv 0.8660254 0 -0.5\nv 0.8660254 1 -0.5\nv -0.8660254 1 0.5\n",
+         "f 1 2 3\nf 1 3 4\n", "", 168, 170}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(dir / "tilted.obj") << vertices << c.faces;
+        std::ofstream(dir / "tilted.obj") << c.vertices << c.faces;
         const Zarvic_Result r = Run_Zarvic(
             "image " + Quoted(dir / "tilted.obj") + " -o " + Quoted(dir / "shaded.png") +
             " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png") + c.options);

@@ -89,6 +89,8 @@ const Row kDefaults[] = {
     {"AppParam.Fix_Rand", "bool", "true", "Others", ""},
     {"AppParam.Classic", "bool", "false", "Others", ""},
     {"AppParam.Frame_Model", "bool", "true", "Others", ""},
+    {"AppParam.Light_Yaw", "double", "-15", "Others", ""},
+    {"AppParam.Light_Pitch", "double", "20", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
     {"AppProp.Zarvic_Mode", "QVEnumZarvicMode", "Develop", "Rendering", ""},
