@@ -4,7 +4,7 @@ namespace QVUtils {
 
 bool g_Classic = false;
 bool g_Frame_Model = true;
-double g_Light_Yaw = -15.0;
-double g_Light_Pitch = 20.0;
+double g_Light_Yaw = -4.0;
+double g_Light_Pitch = 12.0;
 
 } // namespace QVUtils

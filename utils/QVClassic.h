@@ -18,11 +18,11 @@ extern bool g_Classic;
 extern bool g_Frame_Model;
 
 // Where the default light stands, in degrees turned from the eye as QVCCamera::Orbit turns a
-// camera: yaw to the right, pitch upwards. The default, -15 and 20, lights the model from
-// above and a little to the left of the view, the direction people assume light comes from
-// when they read shape from shading; a light at the eye shades every face turned to the
-// viewer alike and darkens only towards the outline. 0 and 0 put it at the eye, as g_Classic
-// does. AppParam.Light_Yaw and AppParam.Light_Pitch show and set them.
+// camera: yaw to the right, pitch upwards. The default, -4 and 12, lights the model from above
+// and a little to the left of the view (about 18 degrees left of straight above), where people
+// assume light comes from when they read shape from shading; a light at the eye shades every
+// face turned to the viewer alike and darkens only towards the outline. 0 and 0 put it at the
+// eye, as g_Classic does. AppParam.Light_Yaw and AppParam.Light_Pitch show and set them.
 extern double g_Light_Yaw;
 extern double g_Light_Pitch;
 

@@ -143,9 +143,9 @@ TEST_F(ItemsFixture, DefaultLightStandsAboveLeftAndMovesOnlyWithItsParameters)
         return (c.Eye() - c.Center()).Normalized();
     };
     QVUtils::Vec3d from = light_from();
-    EXPECT_LT(from.x, -0.2); // left
-    EXPECT_GT(from.y, 0.3);  // above
-    EXPECT_GT(from.z, 0.85); // in front
+    EXPECT_LT(from.x, -0.05); // left
+    EXPECT_GT(from.y, 0.15);  // above
+    EXPECT_GT(from.z, 0.95);  // in front
 
     Open(Model_Copy("light-placed"));
     QVCAppParam& param = form->AppItem()->AppParam();
@@ -162,10 +162,10 @@ TEST_F(ItemsFixture, DefaultLightStandsAboveLeftAndMovesOnlyWithItsParameters)
     form->InputForm_PropertyChanged(&param);
     EXPECT_TRUE(light.Camera() == turned);
 
-    param.set_Light_Yaw(-15.0);
-    param.set_Light_Pitch(20.0);
+    param.set_Light_Yaw(-4.0);
+    param.set_Light_Pitch(12.0);
     form->InputForm_PropertyChanged(&param);
-    EXPECT_NEAR(light_from().y, std::sin(20.0 * 3.14159265358979 / 180.0), 1e-9);
+    EXPECT_NEAR(light_from().y, std::sin(12.0 * 3.14159265358979 / 180.0), 1e-9);
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -129,9 +129,9 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
     // eye, which travels along -z, so the lit side is grey 255 x 0.5. The same square wound the
     // other way turns its back to the camera, which sees that back lit as the front was
     // (two-sided, as a thin sheet is); shaded by its front alone, it is black. The default
-    // light stands 15 degrees left of the eye and 20 above (at the eye for classic pictures):
-    // it lights the tilted square at cos = 0.75 (grey 191), and of two squares turned 30
-    // degrees left and right of the eye the left one more (0.908 and 0.665).
+    // light stands 4 degrees left of the eye and 12 above (at the eye for classic pictures):
+    // it lights the tilted square at cos = 0.668 (grey 170), and of two squares turned 30
+    // degrees left and right of the eye the left one more (0.879 and 0.811).
     const fs::path dir = Scratch_Subdir("image-shaded");
     const std::string tilted = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
     const std::string eye = " --set AppParam.Light_Yaw=0 --set AppParam.Light_Pitch=0";
@@ -146,15 +146,15 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
         {"facing away", tilted, "f 1 3 2\nf 1 4 3\n", eye, 127, 128},
         {"facing away, one-sided", tilted, "f 1 3 2\nf 1 4 3\n",
          eye + " --set MeshParam.Sample.Importance.Shading.Two_Sided=false", 0, 0},
-        {"default light", tilted, "f 1 2 3\nf 1 3 4\n", "", 190, 192},
+        {"default light", tilted, "f 1 2 3\nf 1 3 4\n", "", 169, 171},
         {"classic pictures, lit from the eye", tilted, "f 1 2 3\nf 1 3 4\n",
          " --set AppParam.Classic=true", 127, 128},
         {"default light, turned left",
          "v -0.8660254 0 -0.5\nv 0.8660254 0 0.5\nv 0.8660254 1 0.5\nv -0.8660254 1 -0.5\n",
-         "f 1 2 3\nf 1 3 4\n", "", 230, 232},
+         "f 1 2 3\nf 1 3 4\n", "", 223, 225},
         {"default light, turned right",
          "v -0.8660254 0 0.5\nv 0.8660254 0 -0.5\nv 0.8660254 1 -0.5\nv -0.8660254 1 0.5\n",
-         "f 1 2 3\nf 1 3 4\n", "", 168, 170}};
+         "f 1 2 3\nf 1 3 4\n", "", 206, 208}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "tilted.obj") << c.vertices << c.faces;
