@@ -65,7 +65,7 @@ TEST(CmdBatch, RowsResumeShardAndMatchTheImageCommand)
     // by the same worker, must still come out as from a fresh process.
     const fs::path dir = Batch_Folder("batch-rows",
         "# two pictures, a row with an unknown key and a row writing row 0's output\n"
-        R"({"model": "models/bunny.obj", "out": "a.png", "size": "160x120", "seed": 3, "yaw": 150, "pitch": -20.5, "set": ["AppParam.Classic=true", "AppParam.Frame_Model=false"]})" "\n"
+        R"({"model": "models/bunny.obj", "out": "a.png", "size": "160x120", "seed": 3, "yaw": 150, "pitch": -20.5, "set": ["AppParam.Classic=true", "AppParam.Frame_Model=false", "AppParam.Light_Yaw=30"]})" "\n"
         R"({"model": "models/bunny.obj", "out": "b.png", "size": "160x120", "seed": "5", "difficulty": "hard"})" "\n"
         "\n"
         R"({"model": "models/bunny.obj", "out": "c.png", "colour": "red"})" "\n"
@@ -73,7 +73,7 @@ TEST(CmdBatch, RowsResumeShardAndMatchTheImageCommand)
     const std::string model = Quoted(dir / "models" / "bunny.obj");
     ASSERT_EQ(Run_Zarvic("image " + model + " -o " + Quoted(dir / "ref_a.png") +
                          " --size 160x120 --seed 3 --yaw 150 --pitch -20.5 --set AppParam.Classic=true"
-                         " --set AppParam.Frame_Model=false").status, 0);
+                         " --set AppParam.Frame_Model=false --set AppParam.Light_Yaw=30").status, 0);
     ASSERT_EQ(Run_Zarvic("image " + model + " -o " + Quoted(dir / "ref_b.png") +
                          " --size 160x120 --seed 5 --difficulty hard").status, 0);
     const std::string ref_a = Read_Whole_File((dir / "ref_a.png").string());
