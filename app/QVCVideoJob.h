@@ -31,6 +31,10 @@ public:
         bool Has_Range = false;
         int First = 0, Last = 0;         // frames made, both included
         double Fps = 0.0;                // 0: 1000 / Time_Interval
+        // Degrees the camera and the light turn about the model (QVCCamera::Orbit): the
+        // camera file's camera, or the default one.
+        double Yaw = 0.0;
+        double Pitch = 0.0;
     };
 
     enum Status { DONE = 0, FAILED = 1, BAD_INPUT = 2 };

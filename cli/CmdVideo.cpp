@@ -47,6 +47,10 @@ bool Parse_Option(const std::string& option, const std::string& value, QVCVideoJ
         return Parse_Size(option, value, o.Width, o.Height);
     else if (option == "--frames")
         return Parse_Range(value, o);
+    else if (option == "--yaw")
+        return Parse_Double(option, value, o.Yaw);
+    else if (option == "--pitch")
+        return Parse_Double(option, value, o.Pitch);
     else if (option == "--fps") {
         if (!Parse_Double(option, value, o.Fps))
             return false;
@@ -95,7 +99,8 @@ int Run_Video(const Args& args)
         } else if (option == "-o" || option == "--view" || option == "--light" ||
                    option == "--mask" || option == "--scene" || option == "--set" ||
                    option == "--size" || option == "--difficulty" || option == "--frames" ||
-                   option == "--fps" || option == "--seed") {
+                   option == "--fps" || option == "--seed" || option == "--yaw" ||
+                   option == "--pitch") {
             auto value = cursor.Next_Value(option);
             if (!value || !Parse_Option(option, *value, o))
                 return EXIT_USAGE;
@@ -121,8 +126,9 @@ int Run_Video(const Args& args)
 const Command_Registration registration{
     {"video",
      "video CONFIG.zv | KEY0.obj KEY1.obj... -o OUT [--view F] [--light F] [--size WxH]\n"
-     "        [--difficulty easy|medium|hard] [--set PATH=VALUE]... [--seed N] [--mask PATTERN]\n"
-     "        [--scene PATTERN] [--frames A-B] [--fps F] [--quiet] [--json]\n"
+     "        [--yaw D] [--pitch D] [--difficulty easy|medium|hard] [--set PATH=VALUE]...\n"
+     "        [--seed N] [--mask PATTERN] [--scene PATTERN] [--frames A-B] [--fps F]\n"
+     "        [--quiet] [--json]\n"
      "        every frame of a zarvic video (OUT: f_%03d.eps/.svg/.pdf/.png/.bmp, or .mp4, .gif)",
      Run_Video}};
 

@@ -381,6 +381,34 @@ TEST(CmdVideo, PatternWritesEveryFrameAndTheSameSeedRepeatsThemByteForByte)
     EXPECT_FALSE(fs::exists(dir / "c_0.png"));
 }
 
+// --yaw and --pitch turn the video's camera as a camera file orbited by `zarvic camera` does;
+// 0 and 0 change nothing, and a turn that is not a number is a usage error.
+TEST(CmdVideo, YawAndPitchTurnTheCameraAsAnOrbitedCameraFile)
+{
+    const fs::path dir = Walk("video-orbit");
+    ASSERT_EQ(Run_Zarvic("camera --yaw 150 --pitch 20 -o " + Quoted(dir / "turned.view")).status,
+              0);
+    const auto frames = [&](const std::string& name, const std::string& options) {
+        const Zarvic_Result r =
+            Run_Zarvic("video " + Quoted(dir / "walk.zv") + " --size 160x120 --quiet --frames 0-1 -o " +
+                       Quoted(dir / (name + "_%d.png")) + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Read_Whole_File((dir / (name + "_0.png")).string()) +
+               Read_Whole_File((dir / (name + "_1.png")).string());
+    };
+    const std::string plain = frames("plain", "");
+    const std::string turned = frames("turned", " --yaw 150 --pitch 20");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_NE(turned, plain);
+    EXPECT_EQ(turned, frames("file", " --view " + Quoted(dir / "turned.view")));
+    EXPECT_EQ(frames("zero", " --yaw 0 --pitch 0"), plain);
+    const Zarvic_Result bad = Run_Zarvic("video " + Quoted(dir / "walk.zv") + " -o " +
+                                         Quoted(dir / "bad_%d.png") + " --pitch up");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(Contains(bad.err, "--pitch"));
+    EXPECT_FALSE(fs::exists(dir / "bad_0.png"));
+}
+
 // Splats ride on the surface: from one frame to the next the object's ink changes far less
 // than between two seeds of the same frame, and less than the random walk of each splat
 // changes it.
