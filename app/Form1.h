@@ -120,6 +120,10 @@ public:
     // orbited by yaw and pitch degrees (QVCCamera::Orbit) from the default direction, then
     // turned from that eye by g_Light_Yaw and g_Light_Pitch unless g_Classic is on.
     void Default_Light(double yaw = 0.0, double pitch = 0.0);
+    // The light of a view orbited by yaw and pitch degrees, so that the side seen is lit as the
+    // front was: the default light placed for that view, or a light read from a file
+    // (own_light) turned with the view.
+    void Light_For_View(bool own_light, double yaw, double pitch);
 
     // The object's pixels in the view with the captured camera: 255 on the object, 0 elsewhere,
     // rows from the top.

@@ -1,9 +1,9 @@
 // Form1: the window's commands that reach no pipeline stage: property forms, camera and light
 // files, dropped files.
 #include "app/Form1.h"
-#include "utils/QVClassic.h"
 
 #include "mesh/QVCMeshReader.h"
+#include "utils/QVClassic.h"
 #include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 

@@ -1,11 +1,11 @@
 // Form1: drawing the application item in the main view, and the light panel.
 #include "app/Form1.h"
-#include "utils/QVClassic.h"
 
 #include "analysis/QVCShadeInput.h"
 #include "app/QVCShadedRender.h"
 #include "stamp/QVCDecalGrid.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClassic.h"
 
 #include <GL/glew.h>
 
@@ -332,6 +332,14 @@ void Form1::Default_Light(double yaw, double pitch)
     const Light_Placement& p = m_LightPlaced;
     if (!p.Classic && (p.Yaw != 0.0 || p.Pitch != 0.0))
         light.Orbit(p.Yaw, p.Pitch);
+}
+
+void Form1::Light_For_View(bool own_light, double yaw, double pitch)
+{
+    if (!own_light)
+        Default_Light(yaw, pitch);
+    else if ((yaw != 0.0 || pitch != 0.0) && m_OGLLightTrack)
+        m_OGLLightTrack->Camera().Orbit(yaw, pitch);
 }
 
 void Form1::OGLLightTrack_Paint()

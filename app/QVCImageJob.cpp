@@ -326,13 +326,8 @@ Result QVCImageJob::Make(const Options& o)
         form.Model_Camera(o.Yaw, o.Pitch);
     else if (orbited)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
-    // The light turns with the camera, so the side the camera sees is lit as the front was.
-    // Without a light file of its own it is placed anew: settings may have moved it.
-    const bool own_light = !o.Light_File.empty() || form.Light_Beside_Loaded();
-    if (!own_light)
-        form.Default_Light(o.Yaw, o.Pitch);
-    else if (orbited)
-        light.Camera().Orbit(o.Yaw, o.Pitch);
+    // Placed after the settings, which may move the default light.
+    form.Light_For_View(!o.Light_File.empty() || form.Light_Beside_Loaded(), o.Yaw, o.Pitch);
     // Shading follows the light panel, the camera follows the main view: paint both.
     light.Invalidate();
     panel.Invalidate();

@@ -450,15 +450,10 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
     if (!Apply_Settings(form, o.Settings, false, error))
         return Fail(BAD_INPUT, error);
-    // The light turns with the camera; without a light file it is placed anew, as settings
-    // may have moved it.
-    const bool orbited = o.Yaw != 0.0 || o.Pitch != 0.0;
-    if (orbited)
+    if (o.Yaw != 0.0 || o.Pitch != 0.0)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
-    if (light_file.empty())
-        form.Default_Light(o.Yaw, o.Pitch);
-    else if (orbited)
-        light.Camera().Orbit(o.Yaw, o.Pitch);
+    // Placed after the settings, which may move the default light.
+    form.Light_For_View(!light_file.empty(), o.Yaw, o.Pitch);
 
     const int interval = std::max(item->AnimeProp().Time_Interval(), 1);
     result.Fps = o.Fps > 0.0 ? o.Fps : 1000.0 / interval;
