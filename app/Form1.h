@@ -116,14 +116,17 @@ public:
     void Render_In_Mode(QVCAppItem* app_item, QVEnumZarvicMode mode);
     void OGLLightTrack_Load();
     void OGLLightTrack_Paint();
-    // Puts the light panel's light where it stands without a light file: at the eye of a view
-    // orbited by yaw and pitch degrees (QVCCamera::Orbit) from the default direction, then
-    // turned from that eye by g_Light_Yaw and g_Light_Pitch unless g_Classic is on.
+    // Puts the light panel's light where it stands without a light file: at the eye of the
+    // view the model is framed from (the default direction, or across a thin model's thin
+    // axis), orbited by yaw and pitch degrees (QVCCamera::Orbit), then turned from that eye by
+    // g_Light_Yaw and g_Light_Pitch. With both 0, or g_Classic on, the light stays at the eye
+    // of the default direction (orbited), whatever the framing.
     void Default_Light(double yaw = 0.0, double pitch = 0.0);
     // The light of a view orbited by yaw and pitch degrees, so that the side seen is lit as the
     // front was: the default light placed for that view, or a light read from a file
-    // (own_light) turned with the view.
-    void Light_For_View(bool own_light, double yaw, double pitch);
+    // (own_light) turned with the view. `framed`: the view is the model's framing, not a
+    // camera file's or the default camera.
+    void Light_For_View(bool framed, bool own_light, double yaw, double pitch);
 
     // The object's pixels in the view with the captured camera: 255 on the object, 0 elsewhere,
     // rows from the top.
@@ -300,6 +303,11 @@ private:
         }
     };
     Light_Placement m_LightPlaced{};
+    // The axes of the framing the main view shows (the default direction's when its camera
+    // came from a file or framing is off), and the light the default placement last made:
+    // opening a model moves a light nobody turned to the new framing.
+    QVOGLPanel::QVCCamera::View_Axes m_FramedAxes;
+    QVOGLPanel::QVCCamera m_PlacedLight;
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;

@@ -272,6 +272,7 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     const fs::path base = file.parent_path() / file.stem();
     if (m_OGLPanel) {
         m_OGLPanel->Make_Current();
+        m_FramedAxes = {};
         m_CameraBeside = Read_Camera_Beside(m_OGLPanel, base.string() + ".view");
         if (m_CameraBeside)
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Modelview setting loaded");
@@ -281,9 +282,13 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     }
     if (m_OGLLightTrack) {
         m_OGLLightTrack->Make_Current();
+        // A light nobody turned since it was placed follows the new model's framing.
+        const bool untouched = m_OGLLightTrack->Camera() == m_PlacedLight;
         m_LightBeside = Read_Camera_Beside(m_OGLLightTrack, base.string() + "_light.view");
         if (m_LightBeside)
             Throw_Debug_Msg("Form1", "Read_ZarvicImage", "Lighting setting loaded");
+        else if (untouched)
+            Default_Light();
         m_OGLLightTrack->Invalidate();
     }
     if (m_OGLPanel)
@@ -312,6 +317,7 @@ void Form1::Model_Camera(double yaw, double pitch)
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
+    m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points);
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
         yaw, pitch);

@@ -323,19 +323,29 @@ void Form1::Default_Light(double yaw, double pitch)
     m_LightPlaced = {QVUtils::g_Classic, QVUtils::g_Light_Yaw, QVUtils::g_Light_Pitch};
     if (!m_OGLLightTrack)
         return;
-    m_OGLLightTrack->Look_At(0, 0, 1, 0, 0, 0, 0, 1, 0);
+    const Light_Placement& p = m_LightPlaced;
+    const bool turned = !p.Classic && (p.Yaw != 0.0 || p.Pitch != 0.0);
+    // A light turned from the eye follows the framing, so that a model seen from above is
+    // lit from above the view as one seen from the front is; the light at the eye keeps the
+    // place it always had.
+    const QVOGLPanel::QVCCamera::View_Axes axes =
+        turned ? m_FramedAxes : QVOGLPanel::QVCCamera::View_Axes{};
+    m_OGLLightTrack->Look_At(axes.back.x, axes.back.y, axes.back.z, 0, 0, 0, axes.up.x, axes.up.y,
+                             axes.up.z);
     QVOGLPanel::QVCCamera& light = m_OGLLightTrack->Camera();
     if (yaw != 0.0 || pitch != 0.0)
         light.Orbit(yaw, pitch);
     // Orbit turns about the light's own up and side: after the view's orbit these are the
     // orbited view's, so the light keeps its place relative to the view.
-    const Light_Placement& p = m_LightPlaced;
-    if (!p.Classic && (p.Yaw != 0.0 || p.Pitch != 0.0))
+    if (turned)
         light.Orbit(p.Yaw, p.Pitch);
+    m_PlacedLight = light;
 }
 
-void Form1::Light_For_View(bool own_light, double yaw, double pitch)
+void Form1::Light_For_View(bool framed, bool own_light, double yaw, double pitch)
 {
+    if (!framed)
+        m_FramedAxes = {};
     if (!own_light)
         Default_Light(yaw, pitch);
     else if ((yaw != 0.0 || pitch != 0.0) && m_OGLLightTrack)

@@ -327,7 +327,8 @@ Result QVCImageJob::Make(const Options& o)
     else if (orbited)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
     // Placed after the settings, which may move the default light.
-    form.Light_For_View(!o.Light_File.empty() || form.Light_Beside_Loaded(), o.Yaw, o.Pitch);
+    form.Light_For_View(!own_camera, !o.Light_File.empty() || form.Light_Beside_Loaded(), o.Yaw,
+                        o.Pitch);
     // Shading follows the light panel, the camera follows the main view: paint both.
     light.Invalidate();
     panel.Invalidate();

@@ -453,7 +453,7 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
     if (o.Yaw != 0.0 || o.Pitch != 0.0)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
     // Placed after the settings, which may move the default light.
-    form.Light_For_View(!light_file.empty(), o.Yaw, o.Pitch);
+    form.Light_For_View(false, !light_file.empty(), o.Yaw, o.Pitch);
 
     const int interval = std::max(item->AnimeProp().Time_Interval(), 1);
     result.Fps = o.Fps > 0.0 ? o.Fps : 1000.0 / interval;

@@ -129,6 +129,14 @@ View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
 
 } // namespace
 
+QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points)
+{
+    if (points.empty())
+        return {};
+    const View_Frame frame = Frame_For(points);
+    return {frame.back, frame.up};
+}
+
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
                                          int height, const QVCCameraProp& prop, double fill,
                                          double yaw, double pitch)

@@ -28,6 +28,14 @@ public:
                                          const QVCCameraProp& prop, double fill,
                                          double yaw = 0.0, double pitch = 0.0);
 
+    // Where the framing of a model looks from before any orbit: its view's backward and up
+    // axes in model coordinates, (0 0 1) and (0 1 0) for the default direction; a thin model
+    // is seen across its thin axis (see Framed_Model_Camera).
+    struct View_Axes {
+        Vec3d back{0.0, 0.0, 1.0}, up{0.0, 1.0, 0.0};
+    };
+    static View_Axes Framing_Axes(const std::vector<Vec3d>& points);
+
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);
     // Moves the eye around the centre: yaw about the up axis, pitch about the side axis

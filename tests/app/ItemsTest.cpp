@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace ZarvicImage;
@@ -166,6 +167,26 @@ TEST_F(ItemsFixture, DefaultLightStandsAboveLeftAndMovesOnlyWithItsParameters)
     param.set_Light_Pitch(12.0);
     form->InputForm_PropertyChanged(&param);
     EXPECT_NEAR(light_from().y, std::sin(12.0 * 3.14159265358979 / 180.0), 1e-9);
+}
+
+// Opening a model moves a light nobody turned to the new framing: a square lying flat is seen
+// from above and lit from above that view, the bunny from the front. A turned light stays.
+TEST_F(ItemsFixture, DefaultLightFollowsTheFramingUntilTheUserTurnsIt)
+{
+    const fs::path dir = Scratch_Subdir("light-framing");
+    std::ofstream(dir / "flat.obj") << "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 3 2\nf 1 4 3\n";
+    const auto light_from = [&] {
+        const QVOGLPanel::QVCCamera& c = light.Camera();
+        return (c.Eye() - c.Center()).Normalized();
+    };
+    Open(dir / "flat.obj");
+    EXPECT_GT(light_from().y, 0.95);
+    Open(Model_Copy("light-framing-bunny"));
+    EXPECT_GT(light_from().z, 0.95);
+    light.Camera().Orbit(40.0, 0.0);
+    const QVOGLPanel::QVCCamera turned = light.Camera();
+    Open(dir / "flat.obj");
+    EXPECT_TRUE(light.Camera() == turned);
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -135,6 +135,7 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
     const fs::path dir = Scratch_Subdir("image-shaded");
     const std::string tilted = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
     const std::string eye = " --set AppParam.Light_Yaw=0 --set AppParam.Light_Pitch=0";
+    const std::string flat = "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\n";
     struct Case {
         const char* name;
         std::string vertices;
@@ -154,7 +155,11 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
          "f 1 2 3\nf 1 3 4\n", "", 223, 225},
         {"default light, turned right",
          "v -0.8660254 0 0.5\nv 0.8660254 0 -0.5\nv 0.8660254 1 -0.5\nv -0.8660254 1 0.5\n",
-         "f 1 2 3\nf 1 3 4\n", "", 206, 208}};
+         "f 1 2 3\nf 1 3 4\n", "", 206, 208},
+        // Lying flat, the square is seen from above; the default light turns with that view
+        // (cos 0.976), the light at the eye stays in front and grazes it.
+        {"lying flat, default light", flat, "f 1 3 2\nf 1 4 3\n", "", 248, 250},
+        {"lying flat, light at the eye", flat, "f 1 3 2\nf 1 4 3\n", eye, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(dir / "tilted.obj") << c.vertices << c.faces;
