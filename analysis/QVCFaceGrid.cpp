@@ -12,9 +12,9 @@ namespace ZarvicImage {
 namespace {
 
 constexpr double kCellsPerFace = 2.0;
+constexpr int kMostCellsPerAxis = 256;
 
 OpenMesh::Vec3d Point_Of(const QVUtils::Vec3d& v) { return {v.x, v.y, v.z}; }
-constexpr int kMostCellsPerAxis = 256;
 
 } // namespace
 

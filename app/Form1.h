@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,17 +293,12 @@ private:
     std::string m_OpenError;
     bool m_CameraBeside = false;
     bool m_LightBeside = false;
-    // The switches the default light was last placed with: the window places it again when
-    // they change, and leaves a light the user turned alone otherwise.
-    struct Light_Placement {
-        bool Classic;
-        double Yaw, Pitch;
-        bool operator!=(const Light_Placement& o) const
-        {
-            return Classic != o.Classic || Yaw != o.Yaw || Pitch != o.Pitch;
-        }
-    };
-    Light_Placement m_LightPlaced{};
+    // The switches that place the default light (g_Classic, g_Light_Yaw, g_Light_Pitch), as
+    // they are and as the light was last placed with: the window places it again when they
+    // change, and leaves a light the user turned alone otherwise.
+    using Light_Switches = std::tuple<bool, double, double>;
+    static Light_Switches Current_Light_Switches();
+    Light_Switches m_LightPlaced{};
     // The axes of the framing the main view shows (the default direction's when its camera
     // came from a file or framing is off), and the light the default placement last made:
     // opening a model moves a light nobody turned to the new framing.

@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 
 #include "mesh/QVCMeshReader.h"
-#include "utils/QVClassic.h"
 #include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -35,8 +34,7 @@ void Form1::InputForm_PropertyChanged(QVCPropertyObject* changed)
         // Only the drawing changes.
     } else if (dynamic_cast<QVCMeshParam*>(changed) || dynamic_cast<QVCAppParam*>(changed)) {
         // A new place for the default light moves the light; one the user turned stays.
-        if (m_LightPlaced != Light_Placement{QVUtils::g_Classic, QVUtils::g_Light_Yaw,
-                                             QVUtils::g_Light_Pitch}) {
+        if (m_LightPlaced != Current_Light_Switches()) {
             Default_Light();
             if (m_OGLLightTrack)
                 m_OGLLightTrack->Invalidate();

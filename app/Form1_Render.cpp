@@ -318,13 +318,18 @@ void Form1::Render_Zarvic(QVCAppItem* app_item)
 
 void Form1::OGLLightTrack_Load() { Default_Light(); }
 
+Form1::Light_Switches Form1::Current_Light_Switches()
+{
+    return {QVUtils::g_Classic, QVUtils::g_Light_Yaw, QVUtils::g_Light_Pitch};
+}
+
 void Form1::Default_Light(double yaw, double pitch)
 {
-    m_LightPlaced = {QVUtils::g_Classic, QVUtils::g_Light_Yaw, QVUtils::g_Light_Pitch};
+    m_LightPlaced = Current_Light_Switches();
     if (!m_OGLLightTrack)
         return;
-    const Light_Placement& p = m_LightPlaced;
-    const bool turned = !p.Classic && (p.Yaw != 0.0 || p.Pitch != 0.0);
+    const auto [classic, light_yaw, light_pitch] = m_LightPlaced;
+    const bool turned = !classic && (light_yaw != 0.0 || light_pitch != 0.0);
     // A light turned from the eye follows the framing, so that a model seen from above is
     // lit from above the view as one seen from the front is; the light at the eye keeps the
     // place it always had.
@@ -338,7 +343,7 @@ void Form1::Default_Light(double yaw, double pitch)
     // Orbit turns about the light's own up and side: after the view's orbit these are the
     // orbited view's, so the light keeps its place relative to the view.
     if (turned)
-        light.Orbit(p.Yaw, p.Pitch);
+        light.Orbit(light_yaw, light_pitch);
     m_PlacedLight = light;
 }
 

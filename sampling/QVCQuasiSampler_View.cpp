@@ -116,14 +116,15 @@ constexpr double kDepthStep = 1.0 / 16777215.0;
 
 QVUtils::Vec3d To_Vec3d(const OpenMesh::Vec3d& v) { return {v[0], v[1], v[2]}; }
 
-// Distance from q to the nearest of the faces around v.
-double Distance_To_Faces_Around(QVCAppMesh& mesh, QVCAppMesh::VertexHandle v,
-                                const QVUtils::Vec3d& q)
+// Takes into `best` the nearest to q of the faces around v that is nearer than it.
+void Nearer_Face_Around(QVCAppMesh& mesh, QVCAppMesh::VertexHandle v, const QVUtils::Vec3d& q,
+                        QVCFaceGrid::Hit& best)
 {
-    double nearest = std::numeric_limits<double>::infinity();
-    for (QVCAppMesh::FaceHandle f : mesh.vf_range(v))
-        nearest = std::min(nearest, mesh.Face_Distance(f, q));
-    return nearest;
+    for (QVCAppMesh::FaceHandle f : mesh.vf_range(v)) {
+        const double d = mesh.Face_Distance(f, q);
+        if (d < best.distance)
+            best = {f.idx(), d};
+    }
 }
 
 // Edges up to this many average edges count as short when looking for the face under a
@@ -360,15 +361,16 @@ int QVCQuasiSampler::Seen_Face_Vertex(Run& run, int v, const OpenMesh::Vec3d& q,
     QVCAppMesh& mesh = run.mesh;
     const QVCAppMesh::VertexHandle vh = mesh.vertex_handle(static_cast<unsigned int>(v));
     const QVUtils::Vec3d p = To_Vec3d(q);
-    double around = Distance_To_Faces_Around(mesh, vh, p);
-    if (around <= reach)
+    QVCFaceGrid::Hit around{-1, std::numeric_limits<double>::infinity()};
+    Nearer_Face_Around(mesh, vh, p, around);
+    if (around.distance <= reach)
         return v;
     for (QVCAppMesh::VertexHandle w : mesh.vv_range(vh)) {
-        around = std::min(around, Distance_To_Faces_Around(mesh, w, p));
-        if (around <= reach)
+        Nearer_Face_Around(mesh, w, p, around);
+        if (around.distance <= reach)
             return v;
     }
-    const int face = Face_Within(run, q, reach, around);
+    const int face = Face_Within(run, q, reach, around.distance);
     if (face < 0)
         return v;
     int corner = v;
@@ -404,20 +406,15 @@ int QVCQuasiSampler::Face_Within(Run& run, const OpenMesh::Vec3d& q, double reac
             grid = std::make_shared<QVCFaceGrid>(mesh, ball ? short_edge : -1.0);
         hit = grid->Nearest_Face(q, reach);
     }
-    int best = hit.face;
-    double nearest = hit.face >= 0 ? hit.distance : std::nextafter(reach, 2.0 * reach + 1.0);
+    // Beyond reach nothing counts: the search starts just past it.
+    QVCFaceGrid::Hit best =
+        hit.face >= 0 ? hit : QVCFaceGrid::Hit{-1, std::nextafter(reach, 2.0 * reach + 1.0)};
     if (ball) {
         const QVUtils::Vec3d p = To_Vec3d(q);
         for (int u : near)
-            for (QVCAppMesh::FaceHandle f : mesh.vf_range(mesh.vertex_handle(static_cast<unsigned int>(u)))) {
-                const double d = mesh.Face_Distance(f, p);
-                if (d < nearest) {
-                    nearest = d;
-                    best = f.idx();
-                }
-            }
+            Nearer_Face_Around(mesh, mesh.vertex_handle(static_cast<unsigned int>(u)), p, best);
     }
-    return best >= 0 && nearest < than ? best : -1;
+    return best.face >= 0 && best.distance < than ? best.face : -1;
 }
 
 } // namespace ZarvicImage
