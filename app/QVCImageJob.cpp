@@ -239,7 +239,8 @@ void QVCImageJob::Keep_Last_Model(bool keep)
 QVCImageJob::QVCImageJob()
     : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
       m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
-      m_Light_Pitch(QVUtils::g_Light_Pitch)
+      m_Light_Pitch(QVUtils::g_Light_Pitch), m_Square_Yaw(QVUtils::g_Square_Yaw),
+      m_Square_Pitch(QVUtils::g_Square_Pitch)
 {
 }
 
@@ -261,6 +262,8 @@ void QVCImageJob::Restore_Process_State() const
     QVUtils::g_Frame_Model = m_Frame_Model;
     QVUtils::g_Light_Yaw = m_Light_Yaw;
     QVUtils::g_Light_Pitch = m_Light_Pitch;
+    QVUtils::g_Square_Yaw = m_Square_Yaw;
+    QVUtils::g_Square_Pitch = m_Square_Pitch;
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();

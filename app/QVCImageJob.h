@@ -85,6 +85,8 @@ private:
     bool m_Frame_Model;
     double m_Light_Yaw;
     double m_Light_Pitch;
+    double m_Square_Yaw;
+    double m_Square_Pitch;
 };
 
 } // namespace ZarvicImage

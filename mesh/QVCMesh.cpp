@@ -402,6 +402,37 @@ bool QVCMesh::Has_Border() const
     return false;
 }
 
+double QVCMesh::Square_Share(const OpenMesh::Vec3d& axis) const
+{
+    const double length = axis.norm();
+    if (!(length > 0.0))
+        return 0.0;
+    const OpenMesh::Vec3d unit = axis / length;
+    // Cosines of one degree and of 89 degrees.
+    constexpr double kAlong = 0.99984769515639, kAcross = 0.01745240643728;
+    double square = 0.0, total = 0.0;
+    for (FaceHandle f : faces()) {
+        // Twice the area vector, summed over the face's fan (polygons included).
+        OpenMesh::Vec3d n(0.0, 0.0, 0.0);
+        auto v = cfv_begin(f);
+        const OpenMesh::Vec3d p0 = point(*v);
+        OpenMesh::Vec3d previous = point(*++v);
+        for (++v; v.is_valid(); ++v) {
+            const OpenMesh::Vec3d p = point(*v);
+            n += OpenMesh::cross(previous - p0, p - p0);
+            previous = p;
+        }
+        const double area = n.norm();
+        if (!(area > 0.0))
+            continue;
+        total += area;
+        const double c = std::abs(OpenMesh::dot(n, unit)) / area;
+        if (c >= kAlong || c <= kAcross)
+            square += area;
+    }
+    return total > 0.0 ? square / total : 0.0;
+}
+
 void QVCMesh::Update_AABB(bool enlarge)
 {
     if (!mp_AABB)

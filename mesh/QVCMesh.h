@@ -147,6 +147,10 @@ public:
     bool Has_Surface_Vertex() const;
     // Whether an edge has a face on one side only: an open surface, whose back can be seen.
     bool Has_Border() const;
+    // The share of the surface's area whose faces stand square to `axis` or along it (normal
+    // within a degree of the axis or of a right angle to it): 1 for a model of boxes whose
+    // sides face along the axis, near 0 for a curved one.
+    double Square_Share(const OpenMesh::Vec3d& axis) const;
     void Release_AABB() { mp_AABB.reset(); }
     const AABB& get_AABB() const { return *mp_AABB; }
     AABB* get_AABBPtr() const { return mp_AABB.get(); }

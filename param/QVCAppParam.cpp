@@ -17,6 +17,8 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Frame_Model", &T::Frame_Model, &T::set_Frame_Model).In("Others")
             .Property("Light_Yaw", &T::Light_Yaw, &T::set_Light_Yaw).In("Others")
             .Property("Light_Pitch", &T::Light_Pitch, &T::set_Light_Pitch).In("Others")
+            .Property("Square_Yaw", &T::Square_Yaw, &T::set_Square_Yaw).In("Others")
+            .Property("Square_Pitch", &T::Square_Pitch, &T::set_Square_Pitch).In("Others")
             .Build();
     return info;
 }
@@ -44,5 +46,13 @@ void QVCAppParam::set_Light_Yaw(double value) { QVUtils::g_Light_Yaw = value; }
 double QVCAppParam::Light_Pitch() const { return QVUtils::g_Light_Pitch; }
 
 void QVCAppParam::set_Light_Pitch(double value) { QVUtils::g_Light_Pitch = value; }
+
+double QVCAppParam::Square_Yaw() const { return QVUtils::g_Square_Yaw; }
+
+void QVCAppParam::set_Square_Yaw(double value) { QVUtils::g_Square_Yaw = value; }
+
+double QVCAppParam::Square_Pitch() const { return QVUtils::g_Square_Pitch; }
+
+void QVCAppParam::set_Square_Pitch(double value) { QVUtils::g_Square_Pitch = value; }
 
 } // namespace ZarvicImage

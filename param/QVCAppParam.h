@@ -33,6 +33,12 @@ public:
     void set_Light_Yaw(double value);
     double Light_Pitch() const;
     void set_Light_Pitch(double value);
+    // Views of QVUtils::g_Square_Yaw and g_Square_Pitch: how a model of boxes seen square on
+    // is turned when it is framed.
+    double Square_Yaw() const;
+    void set_Square_Yaw(double value);
+    double Square_Pitch() const;
+    void set_Square_Pitch(double value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

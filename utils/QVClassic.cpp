@@ -6,5 +6,7 @@ bool g_Classic = false;
 bool g_Frame_Model = true;
 double g_Light_Yaw = -4.0;
 double g_Light_Pitch = 12.0;
+double g_Square_Yaw = 30.0;
+double g_Square_Pitch = 25.0;
 
 } // namespace QVUtils

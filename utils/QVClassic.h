@@ -26,4 +26,13 @@ extern bool g_Frame_Model;
 extern double g_Light_Yaw;
 extern double g_Light_Pitch;
 
+// How a framed model whose surfaces stand square to the default direction or along it (a
+// model of boxes seen square on: one grey per side, its tops and flanks edge-on) is turned
+// before it is framed, in degrees as QVCCamera::Orbit turns a camera: 30 and 25 show it from
+// the right and above, three sides in three greys. A thin model seen across its thin axis is
+// not turned. 0 and 0 keep the square view. AppParam.Square_Yaw and AppParam.Square_Pitch
+// show and set them.
+extern double g_Square_Yaw;
+extern double g_Square_Pitch;
+
 } // namespace QVUtils

@@ -129,17 +129,27 @@ View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
 
 } // namespace
 
-QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points)
+namespace {
+
+View_Frame Turned_Frame(const std::vector<Vec3d>& points, QVCCamera::Turn turn)
+{
+    const View_Frame frame = Frame_For(points);
+    return turn.yaw != 0.0 || turn.pitch != 0.0 ? Orbited(frame, turn.yaw, turn.pitch) : frame;
+}
+
+} // namespace
+
+QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, Turn turn)
 {
     if (points.empty())
         return {};
-    const View_Frame frame = Frame_For(points);
+    const View_Frame frame = Turned_Frame(points, turn);
     return {frame.back, frame.up};
 }
 
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
                                          int height, const QVCCameraProp& prop, double fill,
-                                         double yaw, double pitch)
+                                         double yaw, double pitch, Turn turn)
 {
     QVCCamera camera = Default_Model_Camera();
     const bool orbited = yaw != 0.0 || pitch != 0.0;
@@ -148,7 +158,8 @@ QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int w
             camera.Orbit(yaw, pitch);
         return camera;
     }
-    const View_Frame frame = orbited ? Orbited(Frame_For(points), yaw, pitch) : Frame_For(points);
+    const View_Frame base = Turned_Frame(points, turn);
+    const View_Frame frame = orbited ? Orbited(base, yaw, pitch) : base;
     // In the frame's coordinates the camera looks down -z with y up: a point p seen from an
     // eye at (cx, cy, ez) lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.
     const double ty = std::tan(prop.Fov * kPi / 360.0) * fill;

@@ -8,6 +8,12 @@
 
 namespace QVOGLPanel {
 
+// An orbit of a model's framing of its own (degrees, as QVCCamera::Orbit), made before any
+// its caller asks for.
+struct Framing_Turn {
+    double yaw = 0.0, pitch = 0.0;
+};
+
 // The camera of a GL panel: a look-at frame plus the trackball state (rotation of the scene
 // about the look-at centre, panning in view units and zoom). Both panels, the window's and
 // the offscreen one, share this model, so a ".view" file means the same view everywhere.
@@ -20,21 +26,23 @@ public:
     // Frames a model loaded with the image options (centred, largest side 1, resting on
     // y = 0) from the front, with a margin.
     static QVCCamera Default_Model_Camera();
+    using Turn = Framing_Turn;
     // The default camera's direction, moved and aimed so that the given points (a model's
     // vertices) fill `fill` of the view of width x height in its tighter direction, centred.
-    // With yaw or pitch (degrees, as Orbit) that direction is first orbited about the model.
-    // Perspective cameras only; the default camera (orbited) without points.
+    // That direction is first orbited about the model by `turn`, then by yaw and pitch
+    // (degrees, as Orbit). Perspective cameras only; the default camera (orbited) without
+    // points.
     static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
                                          const QVCCameraProp& prop, double fill,
-                                         double yaw = 0.0, double pitch = 0.0);
+                                         double yaw = 0.0, double pitch = 0.0, Turn turn = {});
 
-    // Where the framing of a model looks from before any orbit: its view's backward and up
-    // axes in model coordinates, (0 0 1) and (0 1 0) for the default direction; a thin model
-    // is seen across its thin axis (see Framed_Model_Camera).
+    // Where the framing of a model looks from before the caller's orbit: its view's backward
+    // and up axes in model coordinates, (0 0 1) and (0 1 0) for the default direction; a thin
+    // model is seen across its thin axis (see Framed_Model_Camera); `turn` orbits either.
     struct View_Axes {
         Vec3d back{0.0, 0.0, 1.0}, up{0.0, 1.0, 0.0};
     };
-    static View_Axes Framing_Axes(const std::vector<Vec3d>& points);
+    static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Turn turn = {});
 
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);

@@ -7,6 +7,7 @@
 #include "mesh/QVCRenderInfo.h"
 #include "mesh/QVCSolidRender.h"
 #include "mesh/QVCWireDecorator.h"
+#include "tests/support/Box.h"
 #include "tests/support/TestFiles.h"
 #include "utils/QVClassic.h"
 
@@ -187,6 +188,39 @@ TEST_F(ItemsFixture, DefaultLightFollowsTheFramingUntilTheUserTurnsIt)
     const QVOGLPanel::QVCCamera turned = light.Camera();
     Open(dir / "flat.obj");
     EXPECT_TRUE(light.Camera() == turned);
+}
+
+// A model of boxes seen square on from the default direction is turned to the right and
+// above before it is framed, and the light nobody turned follows; a box turned on its own,
+// or the turn set to 0 and 0, keeps the default direction.
+TEST_F(ItemsFixture, ModelOfBoxesSeenSquareOnIsFramedFromTheRightAndAbove)
+{
+    const fs::path dir = Scratch_Subdir("square-framing");
+    std::ofstream(dir / "box.obj") << Box_Obj(0.0);
+    std::ofstream(dir / "turned.obj") << Box_Obj(40.0);
+    const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
+    const double kept_yaw = QVUtils::g_Square_Yaw, kept_pitch = QVUtils::g_Square_Pitch;
+    struct Case {
+        const char* model;
+        double yaw, pitch;
+        bool turned;
+    } cases[] = {{"box.obj", 30.0, 25.0, true},
+                 {"turned.obj", 30.0, 25.0, false},
+                 {"box.obj", 0.0, 0.0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.model) + " " + std::to_string(k.yaw));
+        QVUtils::g_Square_Yaw = k.yaw;
+        QVUtils::g_Square_Pitch = k.pitch;
+        Open(dir / k.model);
+        QVOGLPanel::QVCCamera expected;
+        expected.Look_At(0, 0, 1, 0, 0, 0, 0, 1, 0);
+        if (k.turned)
+            expected.Orbit(30.0, 25.0);
+        EXPECT_GT(from(panel.Camera()).Dot(from(expected)), 1.0 - 1e-9);
+        EXPECT_GT(from(light.Camera()).Dot(from(panel.Camera())), 0.95);
+    }
+    QVUtils::g_Square_Yaw = kept_yaw;
+    QVUtils::g_Square_Pitch = kept_pitch;
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -5,6 +5,7 @@
 #include "mesh/QVCTriangleKernel.h"
 #include "mesh/QVCVertexOperation.h"
 
+#include "tests/support/Box.h"
 #include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>
@@ -113,6 +114,28 @@ TEST(MeshModel, NamedPropertiesKeepThePreviousBindingOnAnUnknownName)
         testing::internal::CaptureStderr();
         EXPECT_TRUE(m.bind());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(m.message) + "\n");
+    }
+}
+
+// The share of the area square to an axis or along it: a box of 2 x 1 x 1.4 seen along its
+// axes is all of it; turned 40 degrees about y, only its top and bottom (2 x 2.8 of 12.4) lie
+// along z; seen along a diagonal, none of it.
+TEST(MeshModel, SquareShareCountsTheAreaFacingAlongOrAcrossTheAxis)
+{
+    struct Case {
+        double turn;
+        OpenMesh::Vec3d axis;
+        double share;
+    } cases[] = {{0.0, {0, 0, 1}, 1.0},
+                 {0.0, {1, 0, 0}, 1.0},
+                 {40.0, {0, 0, 1}, 5.6 / 12.4},
+                 {0.0, {1, 1, 1}, 0.0},
+                 {0.0, {0, 0, 0}, 0.0}};
+    for (const Case& k : cases) {
+        QVCMesh mesh;
+        QVCIOOption option(0, 0.0f);
+        ASSERT_TRUE(mesh.Read_Mesh(Write_Scratch("box.obj", Box_Obj(k.turn)), option));
+        EXPECT_NEAR(mesh.Square_Share(k.axis), k.share, 1e-6) << k.turn << " " << k.axis;
     }
 }
 

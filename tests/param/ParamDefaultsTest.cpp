@@ -91,6 +91,8 @@ const Row kDefaults[] = {
     {"AppParam.Frame_Model", "bool", "true", "Others", ""},
     {"AppParam.Light_Yaw", "double", "-4", "Others", ""},
     {"AppParam.Light_Pitch", "double", "12", "Others", ""},
+    {"AppParam.Square_Yaw", "double", "30", "Others", ""},
+    {"AppParam.Square_Pitch", "double", "25", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
     {"AppProp.Zarvic_Mode", "QVEnumZarvicMode", "Develop", "Rendering", ""},
