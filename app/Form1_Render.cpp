@@ -61,7 +61,14 @@ void Prepare_Mesh(QVCMeshItem& item)
 void Prepare_And_Render_Mesh(QVCMeshItem& item)
 {
     Prepare_Mesh(item);
+    // Only the nearest surface may show: without the depth test the faces behind it, drawn
+    // later, would paint over it.
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     item.Mesh()->Render();
+    glPopAttrib();
 }
 
 // A unit sphere as the main view sees it, shaded as the shaded drawing shades the model: the

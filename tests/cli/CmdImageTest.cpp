@@ -1,5 +1,6 @@
 #include "RunZarvic.h"
 #include "image/QVCEmergenceReport.h"
+#include "tests/support/Sphere.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -70,8 +71,8 @@ TEST(CmdImage, HelpPrintsTheUsage)
 TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
 {
     const fs::path dir = Scratch_Subdir("image-scene");
-    // Lit from the eye no highlight of the bunny reaches the white of the background, so the
-    // scene's object pixels are its non-white ones.
+    // The scene's object pixels are its non-white ones, but for the few where the importance
+    // grey reaches its white: the surface facing the light squarely.
     const Zarvic_Result r =
         Run_Zarvic("image " + Quoted(Model_Path("bunny.obj")) + " -o " + Quoted(dir / "scene.png") +
                    " --mode scene --size 200x150 --mask " + Quoted(dir / "mask.png") +
@@ -92,7 +93,31 @@ TEST(CmdImage, ScenePictureAndGroundTruthMaskHaveTheViewsSize)
             disagree += on != (scene.at<cv::Vec3b>(y, x) != cv::Vec3b(255, 255, 255));
         }
     EXPECT_GT(object, 1000);
-    EXPECT_EQ(disagree, 0);
+    EXPECT_LE(disagree, object / 500);
+}
+
+// The scene shows the nearest surface only: a sphere lit from the eye is brightest where it
+// faces the viewer. Drawn without the depth test, its far half painted over the near one and
+// left most of the middle black.
+TEST(CmdImage, ScenePictureShowsTheNearestSurface)
+{
+    const fs::path dir = Scratch_Subdir("image-scene-sphere");
+    {
+        std::ofstream out(dir / "sphere.obj");
+        Write_Sphere_Lines(out, 2000);
+    }
+    ASSERT_EQ(Run_Zarvic("image " + Quoted(dir / "sphere.obj") + " -o " + Quoted(dir / "s.png") +
+                         " --mode scene --size 200x150 --set AppParam.Light_Yaw=0"
+                         " --set AppParam.Light_Pitch=0")
+                  .status,
+              0);
+    const cv::Mat scene = cv::imread((dir / "s.png").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_EQ(scene.size(), cv::Size(200, 150));
+    // The framed sphere is 90 pixels across (60 % of 150): its middle third faces the eye.
+    const cv::Mat middle = scene(cv::Rect(85, 60, 30, 30));
+    double least = 0.0;
+    cv::minMaxLoc(middle, &least);
+    EXPECT_GE(least, 200.0);
 }
 
 TEST(CmdImage, TracedPictureRepeatsForASeedAndChangesWithAnother)
