@@ -230,6 +230,7 @@ void QVCAppMesh::Request_Importance(const QVCShadeInput* shade)
         add_property(m_VImptn2);
     }
     const bool shaded = m_Shade.is_valid() && shade->Enabled;
+    m_ImportanceShaded = shaded;
     for (VertexHandle v : all_vertices()) {
         property(m_VImptn, v) = shaded ? property(m_Shade, v) : 0.0;
         property(m_VImptn2, v) = shaded ? property(m_SmoothShade, v) : 0.0;
@@ -254,6 +255,7 @@ void QVCAppMesh::Release_Importance()
         remove_property(m_VImptn2);
     m_VImptn.reset();
     m_VImptn2.reset();
+    m_ImportanceShaded = false;
 }
 
 double QVCAppMesh::GetImportance::operator()(const QVCAppMesh& mesh, VertexHandle v) const
@@ -270,6 +272,13 @@ double QVCAppMesh::GetImportanceSmooth::operator()(const QVCAppMesh& mesh, Verte
 {
     // Both importance properties are created together, so one handle answers for both.
     return mesh.has_Importance() ? 1.0 - mesh.property(mesh.get_VImptn2_Prop(), v) : 1.0;
+}
+
+double QVCAppMesh::GetImportanceSmooth::operator()(const QVCAppMesh& mesh, HalfedgeHandle h) const
+{
+    if (!mesh.has_Importance() || !mesh.Importance_Shaded())
+        return (*this)(mesh, mesh.to_vertex_handle(h));
+    return 1.0 - mesh.Corner_Smooth_Shade(h);
 }
 
 // ---- transforms ----

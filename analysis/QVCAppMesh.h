@@ -45,6 +45,9 @@ public:
     };
     struct GetImportanceSmooth { // 1 - smooth importance
         double operator()(const QVCAppMesh& mesh, VertexHandle v) const;
+        // A face's corner at a vertex split at a crease: from the corner's own normal, as the
+        // sampler shades it, while the importance is the shading.
+        double operator()(const QVCAppMesh& mesh, HalfedgeHandle h) const;
     };
 
     QVCAppMesh();
@@ -110,6 +113,8 @@ public:
     double Corner_Smooth_Shade_Behind(HalfedgeHandle h) const;
     VDouble_Handle get_VImptn_Prop() const { return m_VImptn; }
     VDouble_Handle get_VImptn2_Prop() const { return m_VImptn2; }
+    // Whether the last Request_Importance took the shading (else every importance is 0).
+    bool Importance_Shaded() const { return m_ImportanceShaded; }
 
     // Grey vertex colours spanning black (lowest value of f) to white (highest).
     template <class Functor>
@@ -195,6 +200,7 @@ private:
     OpenMesh::Vec3d m_ShadeLight{0.0, 0.0, -1.0};
     VDouble_Handle m_VImptn;
     VDouble_Handle m_VImptn2;
+    bool m_ImportanceShaded = false;
     std::vector<std::vector<OpenMesh::Vec3d>> m_Keyframes;
     int m_TotalFrames = 0;
     double m_GravityShift = 0.0;
@@ -224,8 +230,21 @@ void QVCAppMesh::Convert_To_Gradient(Functor f)
         const unsigned char grey = static_cast<unsigned char>(g);
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
     }
-    // These greys belong to the vertices; corner greys of an earlier conversion would hide them.
+    // Corner greys of an earlier conversion would hide these; a functor that also takes a
+    // halfedge gives the corners split at a crease their own, on the vertices' scale.
     Release_Corner_Colors();
+    if constexpr (std::is_invocable_v<Functor, const QVCAppMesh&, HalfedgeHandle>) {
+        if (has_Corner_Normals()) {
+            Request_Corner_Colors();
+            for (HalfedgeHandle h : halfedges()) {
+                if (is_boundary(h))
+                    continue;
+                const double t = std::clamp((f(*this, h) - lo) / range, 0.0, 1.0);
+                const auto grey = static_cast<unsigned char>(static_cast<unsigned int>(t * 255.0));
+                property(get_Corner_Colors_Prop(), h) = OpenMesh::Vec3uc(grey, grey, grey);
+            }
+        }
+    }
     if (has_VBO())
         Update_VBO(VBO_COLORS);
 }

@@ -3,6 +3,7 @@
 #include "mesh/QVCTriStripKernel.h"
 
 #include "AnalysisTestFiles.h"
+#include "tests/support/Box.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 using ZarvicImage::QVCAppMesh;
 using ZarvicImage::QVCShadeInput;
@@ -370,6 +372,44 @@ TEST(Gradient, SpansTheFullGreyRange)
     mesh.release_vertex_colors();
     mesh.Convert_To_Gradient(f);
     EXPECT_FALSE(mesh.has_vertex_colors());
+}
+
+// The window's smooth importance greys follow the creases as the sampler's shading does: a
+// box's corners take their own face's grey, one per side; without creases, or with the
+// importance not from the shading, the corners keep their vertex's grey.
+TEST(Gradient, CornersSplitAtACreaseTakeTheirFacesGrey)
+{
+    QVCAppMesh mesh;
+    Load(mesh, Write_Scratch("crease-box.obj", Box_Obj(0.0)));
+    ASSERT_TRUE(mesh.has_vertex_colors());
+    mesh.set_Crease_Angle(60.0);
+    QVCShadeInput shade;
+    shade.Light_Vec = QVUtils::Vec3d(-0.3, -0.5, -0.81).Normalized();
+    mesh.Request_Shade(&shade);
+    mesh.Request_Importance(&shade);
+    mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceSmooth());
+    ASSERT_TRUE(mesh.has_Corner_Colors());
+    std::set<int> side_greys;
+    for (QVCAppMesh::FaceHandle f : mesh.faces()) {
+        std::set<int> greys;
+        for (QVCAppMesh::HalfedgeHandle h : mesh.fh_range(f))
+            greys.insert(mesh.property(mesh.get_Corner_Colors_Prop(), h)[0]);
+        EXPECT_EQ(greys.size(), 1u) << "face " << f.idx();
+        side_greys.insert(*greys.begin());
+    }
+    EXPECT_GE(side_greys.size(), 3u); // the three lit sides differ, the far ones black
+
+    shade.Enabled = false;
+    mesh.Request_Importance(&shade);
+    mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceSmooth());
+    for (QVCAppMesh::HalfedgeHandle h : mesh.halfedges())
+        if (!mesh.is_boundary(h))
+            EXPECT_EQ(mesh.property(mesh.get_Corner_Colors_Prop(), h),
+                      mesh.color(mesh.to_vertex_handle(h)));
+
+    mesh.set_Crease_Angle(180.0);
+    mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceSmooth());
+    EXPECT_FALSE(mesh.has_Corner_Colors());
 }
 
 TEST(Transform, FourFormsAndInvalidNames)
