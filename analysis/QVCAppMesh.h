@@ -180,6 +180,11 @@ public:
     double Gravity_Shift() const { return m_GravityShift; }
 
 private:
+    // Releases the corner greys, then, for a functor that also takes a halfedge and a mesh
+    // with corners split at a crease, gives each corner grey(f(mesh, h)).
+    template <class Functor, class Grey>
+    void Fill_Corner_Greys(Functor f, Grey grey);
+
     // The smooth shade of a normal under the light of the last Request_Shade, or of the side
     // facing the other way when `behind` (1 without shade).
     double Shade_Of(const OpenMesh::Vec3d& normal, bool behind) const;
@@ -230,21 +235,11 @@ void QVCAppMesh::Convert_To_Gradient(Functor f)
         const unsigned char grey = static_cast<unsigned char>(g);
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
     }
-    // Corner greys of an earlier conversion would hide these; a functor that also takes a
-    // halfedge gives the corners split at a crease their own, on the vertices' scale.
-    Release_Corner_Colors();
-    if constexpr (std::is_invocable_v<Functor, const QVCAppMesh&, HalfedgeHandle>) {
-        if (has_Corner_Normals()) {
-            Request_Corner_Colors();
-            for (HalfedgeHandle h : halfedges()) {
-                if (is_boundary(h))
-                    continue;
-                const double t = std::clamp((f(*this, h) - lo) / range, 0.0, 1.0);
-                const auto grey = static_cast<unsigned char>(static_cast<unsigned int>(t * 255.0));
-                property(get_Corner_Colors_Prop(), h) = OpenMesh::Vec3uc(grey, grey, grey);
-            }
-        }
-    }
+    // Corners split at a crease get greys of their own, on the vertices' scale.
+    Fill_Corner_Greys(f, [lo, range](double value) {
+        const double t = std::clamp((value - lo) / range, 0.0, 1.0);
+        return static_cast<unsigned char>(static_cast<unsigned int>(t * 255.0));
+    });
     if (has_VBO())
         Update_VBO(VBO_COLORS);
 }
@@ -261,21 +256,29 @@ void QVCAppMesh::Convert_To_Grey(Functor f)
         const auto grey = static_cast<unsigned char>(std::lround(value * 255.0));
         property(colors, v) = OpenMesh::Vec3uc(grey, grey, grey);
     }
-    Release_Corner_Colors();
-    if constexpr (std::is_invocable_v<Functor, const QVCAppMesh&, HalfedgeHandle>) {
-        if (has_Corner_Normals()) {
-            Request_Corner_Colors();
-            for (HalfedgeHandle h : halfedges()) {
-                if (is_boundary(h))
-                    continue;
-                const double value = std::clamp(f(*this, h), 0.0, 1.0);
-                const auto grey = static_cast<unsigned char>(std::lround(value * 255.0));
-                property(get_Corner_Colors_Prop(), h) = OpenMesh::Vec3uc(grey, grey, grey);
-            }
-        }
-    }
+    Fill_Corner_Greys(f, [](double value) {
+        return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+    });
     if (has_VBO())
         Update_VBO(VBO_COLORS);
+}
+
+template <class Functor, class Grey>
+void QVCAppMesh::Fill_Corner_Greys(Functor f, Grey grey)
+{
+    // Corner greys of an earlier conversion would hide the vertices' new ones.
+    Release_Corner_Colors();
+    if constexpr (std::is_invocable_v<Functor, const QVCAppMesh&, HalfedgeHandle>) {
+        if (!has_Corner_Normals())
+            return;
+        Request_Corner_Colors();
+        for (HalfedgeHandle h : halfedges()) {
+            if (is_boundary(h))
+                continue;
+            const unsigned char g = grey(f(*this, h));
+            property(get_Corner_Colors_Prop(), h) = OpenMesh::Vec3uc(g, g, g);
+        }
+    }
 }
 
 } // namespace ZarvicImage

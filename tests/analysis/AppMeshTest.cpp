@@ -402,10 +402,12 @@ TEST(Gradient, CornersSplitAtACreaseTakeTheirFacesGrey)
     shade.Enabled = false;
     mesh.Request_Importance(&shade);
     mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceSmooth());
-    for (QVCAppMesh::HalfedgeHandle h : mesh.halfedges())
-        if (!mesh.is_boundary(h))
+    for (QVCAppMesh::HalfedgeHandle h : mesh.halfedges()) {
+        if (!mesh.is_boundary(h)) {
             EXPECT_EQ(mesh.property(mesh.get_Corner_Colors_Prop(), h),
                       mesh.color(mesh.to_vertex_handle(h)));
+        }
+    }
 
     mesh.set_Crease_Angle(180.0);
     mesh.Convert_To_Gradient(QVCAppMesh::GetImportanceSmooth());
