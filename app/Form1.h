@@ -244,10 +244,6 @@ public:
     // g_Frame_Model is on (and g_Classic off), else the default camera; either seen from a
     // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
     void Model_Camera(double yaw = 0.0, double pitch = 0.0);
-    // The turn a model of boxes seen square on from its framing's direction gets before it
-    // is framed (QVUtils::g_Square_Yaw, g_Square_Pitch); none for other models.
-    static QVOGLPanel::QVCCamera::Turn Square_Turn(QVCMeshItem& item,
-                                                   const std::vector<QVUtils::Vec3d>& points);
 
 private:
     void Show_Message(const std::string& text) const;

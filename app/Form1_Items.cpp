@@ -296,6 +296,26 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
     return true;
 }
 
+namespace {
+
+// The turn (QVUtils::g_Square_Yaw, g_Square_Pitch) a model of boxes seen square on from the
+// default direction gets before it is framed; none for other models, nor for a thin model
+// framed across its thin axis. Three quarters of the area square to the view or along it:
+// every side shows one grey, or none at all edge-on, and the splats cannot carry the shape.
+QVOGLPanel::Framing_Turn Square_Turn(const QVCAppMesh& mesh,
+                                     const QVOGLPanel::QVCCamera::View_Axes& framing)
+{
+    constexpr double kSquareShare = 0.75;
+    const QVUtils::Vec3d& back = framing.back;
+    if (!(back == QVUtils::Vec3d(0.0, 0.0, 1.0)) ||
+        (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
+        mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
+        return {};
+    return {QVUtils::g_Square_Yaw, QVUtils::g_Square_Pitch};
+}
+
+} // namespace
+
 void Form1::Model_Camera(double yaw, double pitch)
 {
     if (!m_OGLPanel)
@@ -317,26 +337,13 @@ void Form1::Model_Camera(double yaw, double pitch)
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
-    const QVOGLPanel::QVCCamera::Turn turn =
-        item ? Square_Turn(*item, points) : QVOGLPanel::QVCCamera::Turn{};
+    const QVOGLPanel::Framing_Turn turn =
+        points.empty() ? QVOGLPanel::Framing_Turn{}
+                       : Square_Turn(*item->Mesh(), QVOGLPanel::QVCCamera::Framing_Axes(points));
     m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, turn);
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
         yaw, pitch, turn);
-}
-
-QVOGLPanel::QVCCamera::Turn Form1::Square_Turn(QVCMeshItem& item,
-                                              const std::vector<QVUtils::Vec3d>& points)
-{
-    // Three quarters of the area square to the view or along it: every side of a box model
-    // shows one grey, or none at all edge-on, and its splats cannot carry its shape.
-    constexpr double kSquareShare = 0.75;
-    const QVUtils::Vec3d back = QVOGLPanel::QVCCamera::Framing_Axes(points).back;
-    if (points.empty() || !item.Mesh() || !(back == QVUtils::Vec3d(0.0, 0.0, 1.0)) ||
-        (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
-        item.Mesh()->Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
-        return {};
-    return {QVUtils::g_Square_Yaw, QVUtils::g_Square_Pitch};
 }
 
 bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)

@@ -131,7 +131,7 @@ View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
 
 namespace {
 
-View_Frame Turned_Frame(const std::vector<Vec3d>& points, QVCCamera::Turn turn)
+View_Frame Turned_Frame(const std::vector<Vec3d>& points, Framing_Turn turn)
 {
     const View_Frame frame = Frame_For(points);
     return turn.yaw != 0.0 || turn.pitch != 0.0 ? Orbited(frame, turn.yaw, turn.pitch) : frame;
@@ -139,7 +139,7 @@ View_Frame Turned_Frame(const std::vector<Vec3d>& points, QVCCamera::Turn turn)
 
 } // namespace
 
-QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, Turn turn)
+QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, Framing_Turn turn)
 {
     if (points.empty())
         return {};
@@ -149,7 +149,7 @@ QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, T
 
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
                                          int height, const QVCCameraProp& prop, double fill,
-                                         double yaw, double pitch, Turn turn)
+                                         double yaw, double pitch, Framing_Turn turn)
 {
     QVCCamera camera = Default_Model_Camera();
     const bool orbited = yaw != 0.0 || pitch != 0.0;

@@ -26,7 +26,6 @@ public:
     // Frames a model loaded with the image options (centred, largest side 1, resting on
     // y = 0) from the front, with a margin.
     static QVCCamera Default_Model_Camera();
-    using Turn = Framing_Turn;
     // The default camera's direction, moved and aimed so that the given points (a model's
     // vertices) fill `fill` of the view of width x height in its tighter direction, centred.
     // That direction is first orbited about the model by `turn`, then by yaw and pitch
@@ -34,7 +33,7 @@ public:
     // points.
     static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
                                          const QVCCameraProp& prop, double fill,
-                                         double yaw = 0.0, double pitch = 0.0, Turn turn = {});
+                                         double yaw = 0.0, double pitch = 0.0, Framing_Turn turn = {});
 
     // Where the framing of a model looks from before the caller's orbit: its view's backward
     // and up axes in model coordinates, (0 0 1) and (0 1 0) for the default direction; a thin
@@ -42,7 +41,7 @@ public:
     struct View_Axes {
         Vec3d back{0.0, 0.0, 1.0}, up{0.0, 1.0, 0.0};
     };
-    static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Turn turn = {});
+    static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Framing_Turn turn = {});
 
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);
