@@ -298,20 +298,37 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
 
 namespace {
 
-// The turn (QVUtils::g_Square_Yaw, g_Square_Pitch) a model of boxes seen square on from the
-// default direction gets before it is framed; none for other models, nor for a thin model
-// framed across its thin axis. Three quarters of the area square to the view or along it:
-// every side shows one grey, or none at all edge-on, and the splats cannot carry the shape.
-QVOGLPanel::Framing_Turn Square_Turn(const QVCAppMesh& mesh,
-                                     const QVOGLPanel::QVCCamera::View_Axes& framing)
+// Whether a model stands on its z end and not on its y end (QVUtils::g_Find_Up): a file
+// made z up, which the default direction would show from above.
+bool Stands_Z_Up(const QVCAppMesh& mesh)
+{
+    // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
+    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
+    // just on y (a fish on its belly, symmetric enough to balance in the measure).
+    constexpr double kClearly = 0.02;
+    return QVUtils::g_Find_Up && mesh.Support_Margin(2) > kClearly &&
+           mesh.Support_Margin(1) < 0.0;
+}
+
+// The pose a model gets before it is framed: z up when it stands so, turned by
+// (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a model of boxes seen square on from its
+// standing direction; no turn for other models, nor for a thin model framed across its thin
+// axis. Three quarters of the area square to the view or along it: every side shows one
+// grey, or none at all edge-on, and the splats cannot carry the shape.
+QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points)
 {
     constexpr double kSquareShare = 0.75;
-    const QVUtils::Vec3d& back = framing.back;
-    if (!(back == QVUtils::Vec3d(0.0, 0.0, 1.0)) ||
-        (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
+    QVOGLPanel::Model_Pose pose;
+    pose.z_up = Stands_Z_Up(mesh);
+    const QVUtils::Vec3d back = QVOGLPanel::QVCCamera::Framing_Axes(points, pose).back;
+    const bool standing = back == QVUtils::Vec3d(0.0, 0.0, 1.0) ||
+                          (pose.z_up && back == QVUtils::Vec3d(0.0, -1.0, 0.0));
+    if (!standing || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
         mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
-        return {};
-    return {QVUtils::g_Square_Yaw, QVUtils::g_Square_Pitch};
+        return pose;
+    pose.yaw = QVUtils::g_Square_Yaw;
+    pose.pitch = QVUtils::g_Square_Pitch;
+    return pose;
 }
 
 } // namespace
@@ -337,13 +354,12 @@ void Form1::Model_Camera(double yaw, double pitch)
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
-    const QVOGLPanel::Framing_Turn turn =
-        points.empty() ? QVOGLPanel::Framing_Turn{}
-                       : Square_Turn(*item->Mesh(), QVOGLPanel::QVCCamera::Framing_Axes(points));
-    m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, turn);
+    const QVOGLPanel::Model_Pose pose =
+        points.empty() ? QVOGLPanel::Model_Pose{} : Pose_For(*item->Mesh(), points);
+    m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
-        yaw, pitch, turn);
+        yaw, pitch, pose);
 }
 
 bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)

@@ -240,7 +240,7 @@ QVCImageJob::QVCImageJob()
     : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
       m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
       m_Light_Pitch(QVUtils::g_Light_Pitch), m_Square_Yaw(QVUtils::g_Square_Yaw),
-      m_Square_Pitch(QVUtils::g_Square_Pitch)
+      m_Square_Pitch(QVUtils::g_Square_Pitch), m_Find_Up(QVUtils::g_Find_Up)
 {
 }
 
@@ -264,6 +264,7 @@ void QVCImageJob::Restore_Process_State() const
     QVUtils::g_Light_Pitch = m_Light_Pitch;
     QVUtils::g_Square_Yaw = m_Square_Yaw;
     QVUtils::g_Square_Pitch = m_Square_Pitch;
+    QVUtils::g_Find_Up = m_Find_Up;
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();

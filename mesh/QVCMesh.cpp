@@ -26,6 +26,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -431,6 +432,96 @@ double QVCMesh::Square_Share(const OpenMesh::Vec3d& axis) const
             square += area;
     }
     return total > 0.0 ? square / total : 0.0;
+}
+
+namespace {
+
+using Point2 = std::array<double, 2>;
+
+double Cross2(const Point2& o, const Point2& a, const Point2& b)
+{
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+// Counter-clockwise hull of the points (Andrew's monotone chain), without repeated or
+// collinear points.
+std::vector<Point2> Convex_Hull(std::vector<Point2> points)
+{
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    if (points.size() < 3)
+        return points;
+    std::vector<Point2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Point2& p : points) {
+        while (k >= 2 && Cross2(hull[k - 2], hull[k - 1], p) <= 0.0)
+            --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && Cross2(hull[k - 2], hull[k - 1], points[i]) <= 0.0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// The least distance of p from the lines of the hull's edges, counted inwards: positive
+// inside the hull, negative outside; -inf for a hull of fewer than three points.
+double Inside_Depth(const std::vector<Point2>& hull, const Point2& p)
+{
+    if (hull.size() < 3)
+        return -std::numeric_limits<double>::infinity();
+    double depth = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Point2& a = hull[i];
+        const Point2& b = hull[(i + 1) % hull.size()];
+        const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+        depth = std::min(depth, Cross2(a, b, p) / length);
+    }
+    return depth;
+}
+
+} // namespace
+
+double QVCMesh::Support_Margin(int axis) const
+{
+    constexpr double kBand = 0.02;
+    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+    OpenMesh::Vec3d centroid(0.0, 0.0, 0.0);
+    double total = 0.0;
+    for (FaceHandle f : faces()) {
+        auto v = cfv_begin(f);
+        const OpenMesh::Vec3d p0 = point(*v);
+        OpenMesh::Vec3d previous = point(*++v);
+        for (++v; v.is_valid(); ++v) {
+            const OpenMesh::Vec3d p = point(*v);
+            const double area = OpenMesh::cross(previous - p0, p - p0).norm();
+            centroid += area * (p0 + previous + p) / 3.0;
+            total += area;
+            previous = p;
+        }
+    }
+    if (!(total > 0.0))
+        return -1.0;
+    centroid /= total;
+    OpenMesh::Vec3d lo(std::numeric_limits<double>::max()), hi(-lo);
+    for (VertexHandle v : vertices())
+        if (!is_isolated(v)) {
+            lo.minimize(point(v));
+            hi.maximize(point(v));
+        }
+    const OpenMesh::Vec3d extent = hi - lo;
+    const double across = std::max(extent[u], extent[w]);
+    if (!(across > 0.0))
+        return -1.0;
+    std::vector<Point2> band;
+    for (VertexHandle v : vertices())
+        if (!is_isolated(v) && point(v)[axis] <= lo[axis] + kBand * extent[axis])
+            band.push_back({point(v)[u], point(v)[w]});
+    const double depth = Inside_Depth(Convex_Hull(std::move(band)), {centroid[u], centroid[w]});
+    return std::max(depth / across, -1.0);
 }
 
 void QVCMesh::Update_AABB(bool enlarge)

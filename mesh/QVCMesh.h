@@ -151,6 +151,12 @@ public:
     // within a degree of the axis or of a right angle to it): 1 for a model of boxes whose
     // sides face along the axis, near 0 for a curved one.
     double Square_Share(const OpenMesh::Vec3d& axis) const;
+    // How well the model stands on its lowest end along `axis` (0 x, 1 y, 2 z): by how much the
+    // centroid of its surface, seen along the axis, lies inside the hull of the points within
+    // 2 % of its extent of the lowest, as a share of its largest extent across the axis.
+    // Negative when it lies outside (the model would tip over) or the hull has no area; -1
+    // without a face of some area.
+    double Support_Margin(int axis) const;
     void Release_AABB() { mp_AABB.reset(); }
     const AABB& get_AABB() const { return *mp_AABB; }
     AABB* get_AABBPtr() const { return mp_AABB.get(); }

@@ -19,6 +19,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Light_Pitch", &T::Light_Pitch, &T::set_Light_Pitch).In("Others")
             .Property("Square_Yaw", &T::Square_Yaw, &T::set_Square_Yaw).In("Others")
             .Property("Square_Pitch", &T::Square_Pitch, &T::set_Square_Pitch).In("Others")
+            .Property("Find_Up", &T::Find_Up, &T::set_Find_Up).In("Others")
             .Build();
     return info;
 }
@@ -54,5 +55,9 @@ void QVCAppParam::set_Square_Yaw(double value) { QVUtils::g_Square_Yaw = value; 
 double QVCAppParam::Square_Pitch() const { return QVUtils::g_Square_Pitch; }
 
 void QVCAppParam::set_Square_Pitch(double value) { QVUtils::g_Square_Pitch = value; }
+
+bool QVCAppParam::Find_Up() const { return QVUtils::g_Find_Up; }
+
+void QVCAppParam::set_Find_Up(bool value) { QVUtils::g_Find_Up = value; }
 
 } // namespace ZarvicImage

@@ -39,6 +39,9 @@ public:
     void set_Square_Yaw(double value);
     double Square_Pitch() const;
     void set_Square_Pitch(double value);
+    // A view of QVUtils::g_Find_Up: a framed model standing on its z end is seen z up.
+    bool Find_Up() const;
+    void set_Find_Up(bool value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

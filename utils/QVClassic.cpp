@@ -8,5 +8,6 @@ double g_Light_Yaw = -4.0;
 double g_Light_Pitch = 12.0;
 double g_Square_Yaw = 30.0;
 double g_Square_Pitch = 25.0;
+bool g_Find_Up = true;
 
 } // namespace QVUtils

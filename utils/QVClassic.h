@@ -35,4 +35,11 @@ extern double g_Light_Pitch;
 extern double g_Square_Yaw;
 extern double g_Square_Pitch;
 
+// When on (the default) and a model is framed, a model that stands on its z end and not on its
+// y end (its surface's centroid above the lowest points along z and not above those along y:
+// a figure or an animal made z up, as CAD, 3D printing and many modelling tools make them) is
+// seen from -y with z up, its front, instead of from above. Off, every model is taken as y up.
+// AppParam.Find_Up shows and sets it.
+extern bool g_Find_Up;
+
 } // namespace QVUtils

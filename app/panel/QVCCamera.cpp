@@ -96,8 +96,11 @@ struct View_Frame {
 // The default direction looks down -z with y up. A model it would see edge-on or end-on, a
 // thin line or a dot (a sheet lying flat, a relief standing sideways, a rod pointing at the
 // eye), is seen across its thin axis instead: face-on when one axis is thin, from the side
-// when x and y both are. Every other model keeps the default direction.
-View_Frame Frame_For(const std::vector<Vec3d>& points)
+// when x and y both are. Every other model keeps the default direction, or posed z up is seen
+// from -y with z up: the front view of a file made z up. One lower along z than half its width
+// keeps the default direction, from above then: its front would show a plaque lying on its
+// back, or a coiled snake, nearly edge-on.
+View_Frame Frame_For(const std::vector<Vec3d>& points, bool z_up)
 {
     Vec3d lo = points.front(), hi = points.front();
     for (const Vec3d& p : points)
@@ -112,6 +115,8 @@ View_Frame Frame_For(const std::vector<Vec3d>& points)
         return {Vec3d(1, 0, 0), Vec3d(0, 0, -1), Vec3d(0, 1, 0)};
     if (thin(extent.x) && (thin(extent.y) || !thin(extent.z))) // across x, or long along z
         return {Vec3d(0, 0, -1), Vec3d(0, 1, 0), Vec3d(1, 0, 0)};
+    if (z_up && !(extent.z < 0.5 * std::max(extent.x, extent.y)))
+        return {Vec3d(1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, -1, 0)};
     return {Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
 }
 
@@ -131,25 +136,25 @@ View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
 
 namespace {
 
-View_Frame Turned_Frame(const std::vector<Vec3d>& points, Framing_Turn turn)
+View_Frame Posed_Frame(const std::vector<Vec3d>& points, Model_Pose pose)
 {
-    const View_Frame frame = Frame_For(points);
-    return turn.yaw != 0.0 || turn.pitch != 0.0 ? Orbited(frame, turn.yaw, turn.pitch) : frame;
+    const View_Frame frame = Frame_For(points, pose.z_up);
+    return pose.yaw != 0.0 || pose.pitch != 0.0 ? Orbited(frame, pose.yaw, pose.pitch) : frame;
 }
 
 } // namespace
 
-QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, Framing_Turn turn)
+QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, Model_Pose pose)
 {
     if (points.empty())
         return {};
-    const View_Frame frame = Turned_Frame(points, turn);
+    const View_Frame frame = Posed_Frame(points, pose);
     return {frame.back, frame.up};
 }
 
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,
                                          int height, const QVCCameraProp& prop, double fill,
-                                         double yaw, double pitch, Framing_Turn turn)
+                                         double yaw, double pitch, Model_Pose pose)
 {
     QVCCamera camera = Default_Model_Camera();
     const bool orbited = yaw != 0.0 || pitch != 0.0;
@@ -158,7 +163,7 @@ QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int w
             camera.Orbit(yaw, pitch);
         return camera;
     }
-    const View_Frame base = Turned_Frame(points, turn);
+    const View_Frame base = Posed_Frame(points, pose);
     const View_Frame frame = orbited ? Orbited(base, yaw, pitch) : base;
     // In the frame's coordinates the camera looks down -z with y up: a point p seen from an
     // eye at (cx, cy, ez) lands at ((p.x - cx), (p.y - cy)) / (ez - p.z) in view tangents.

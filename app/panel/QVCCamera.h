@@ -8,9 +8,11 @@
 
 namespace QVOGLPanel {
 
-// An orbit of a model's framing of its own (degrees, as QVCCamera::Orbit), made before any
-// its caller asks for.
-struct Framing_Turn {
+// How a model's framing of its own sees it before any orbit its caller asks for: standing on
+// its z end (seen from -y with z up, as z-up files are meant to be seen, in place of the
+// default direction) and orbited (degrees, as QVCCamera::Orbit).
+struct Model_Pose {
+    bool z_up = false;
     double yaw = 0.0, pitch = 0.0;
 };
 
@@ -26,22 +28,23 @@ public:
     // Frames a model loaded with the image options (centred, largest side 1, resting on
     // y = 0) from the front, with a margin.
     static QVCCamera Default_Model_Camera();
-    // The default camera's direction, moved and aimed so that the given points (a model's
-    // vertices) fill `fill` of the view of width x height in its tighter direction, centred.
-    // That direction is first orbited about the model by `turn`, then by yaw and pitch
-    // (degrees, as Orbit). Perspective cameras only; the default camera (orbited) without
-    // points.
+    // The default camera's direction (or, posed z up, the view from -y with z up), moved and
+    // aimed so that the given points (a model's vertices) fill `fill` of the view of width x
+    // height in its tighter direction, centred. That direction is first orbited about the
+    // model by the pose's orbit, then by yaw and pitch (degrees, as Orbit). Perspective cameras only; the default camera (orbited) without
+    // points, whatever the pose.
     static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
                                          const QVCCameraProp& prop, double fill,
-                                         double yaw = 0.0, double pitch = 0.0, Framing_Turn turn = {});
+                                         double yaw = 0.0, double pitch = 0.0, Model_Pose pose = {});
 
     // Where the framing of a model looks from before the caller's orbit: its view's backward
-    // and up axes in model coordinates, (0 0 1) and (0 1 0) for the default direction; a thin
-    // model is seen across its thin axis (see Framed_Model_Camera); `turn` orbits either.
+    // and up axes in model coordinates, (0 0 1) and (0 1 0) for the default direction, (0 -1 0)
+    // and (0 0 1) for a model posed z up; a thin model is seen across its thin axis (see
+    // Framed_Model_Camera) whatever its pose; the pose's orbit turns any of them.
     struct View_Axes {
         Vec3d back{0.0, 0.0, 1.0}, up{0.0, 1.0, 0.0};
     };
-    static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Framing_Turn turn = {});
+    static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Model_Pose pose = {});
 
     void Look_At(double ex, double ey, double ez, double cx, double cy, double cz, double ux,
                  double uy, double uz);

@@ -8,6 +8,7 @@
 #include "mesh/QVCSolidRender.h"
 #include "mesh/QVCWireDecorator.h"
 #include "tests/support/Box.h"
+#include "tests/support/Cone.h"
 #include "tests/support/TestFiles.h"
 #include "utils/QVClassic.h"
 
@@ -221,6 +222,38 @@ TEST_F(ItemsFixture, ModelOfBoxesSeenSquareOnIsFramedFromTheRightAndAbove)
     }
     QVUtils::g_Square_Yaw = kept_yaw;
     QVUtils::g_Square_Pitch = kept_pitch;
+}
+
+// A model that stands on its z end and not on its y end (a file made z up) is seen from -y
+// with z up, lit from above that view; one standing along y, one lower along z than half its
+// width, or any with AppParam.Find_Up off keeps the default direction.
+TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
+{
+    const fs::path dir = Scratch_Subdir("z-up-framing");
+    std::ofstream(dir / "z.obj") << Cone_Obj(1.0, 2.0);
+    std::ofstream(dir / "y.obj") << Cone_Obj(1.0, 2.0, true);
+    std::ofstream(dir / "low.obj") << Cone_Obj(1.0, 0.9);
+    const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
+    struct Case {
+        const char* model;
+        bool find_up, z_up;
+    } cases[] = {{"z.obj", true, true}, {"z.obj", false, false}, {"y.obj", true, false},
+                 {"low.obj", true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.model) + (k.find_up ? " finding up" : ""));
+        QVUtils::g_Find_Up = k.find_up;
+        Open(dir / k.model);
+        const QVOGLPanel::QVCCamera& view = panel.Camera();
+        if (k.z_up) {
+            EXPECT_GT(from(view).Dot(QVUtils::Vec3d(0, -1, 0)), 1.0 - 1e-9);
+            EXPECT_GT(view.Up().Normalized().Dot(QVUtils::Vec3d(0, 0, 1)), 1.0 - 1e-9);
+            EXPECT_GT(from(light.Camera()).z, 0.15); // above the view
+        } else {
+            EXPECT_GT(from(view).Dot(QVUtils::Vec3d(0, 0, 1)), 1.0 - 1e-9);
+            EXPECT_GT(from(light.Camera()).y, 0.15);
+        }
+    }
+    QVUtils::g_Find_Up = true;
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -6,6 +6,7 @@
 #include "mesh/QVCVertexOperation.h"
 
 #include "tests/support/Box.h"
+#include "tests/support/Cone.h"
 #include "tests/support/TestFiles.h"
 
 #include <GL/gl.h>
@@ -136,6 +137,33 @@ TEST(MeshModel, SquareShareCountsTheAreaFacingAlongOrAcrossTheAxis)
         QVCIOOption option(0, 0.0f);
         ASSERT_TRUE(mesh.Read_Mesh(Write_Scratch("box.obj", Box_Obj(k.turn)), option));
         EXPECT_NEAR(mesh.Square_Share(k.axis), k.share, 1e-6) << k.turn << " " << k.axis;
+    }
+}
+
+// A cone standing on its base: the centroid lies inside the base's hull by the inradius of
+// its 32 sides (over its width); on its side it touches along one line and would tip over.
+// A box stands on every side; a model without area stands nowhere.
+TEST(MeshModel, SupportMarginTellsWhichEndAModelStandsOn)
+{
+    const double base = std::cos(M_PI / 32.0) / 2.0;
+    struct Case {
+        const char* name;
+        std::string obj;
+        int axis;
+        double lo, hi;
+    } cases[] = {{"cone on its base", Cone_Obj(1.0, 2.0), 2, base - 1e-6, base + 1e-6},
+                 {"cone on its side", Cone_Obj(1.0, 2.0), 1, -1.0, -1.0},
+                 {"cone along y on its base", Cone_Obj(1.0, 2.0, true), 1, base - 1e-6, base + 1e-6},
+                 {"box on its end", Box_Obj(0.0), 2, 0.25 - 1e-6, 0.25 + 1e-6},
+                 {"box on its side", Box_Obj(0.0), 1, 0.35 - 1e-6, 0.35 + 1e-6},
+                 {"face without area", "v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n", 2, -1.0, -1.0}};
+    for (const Case& k : cases) {
+        QVCMesh mesh;
+        QVCIOOption option(0, 0.0f);
+        ASSERT_TRUE(mesh.Read_Mesh(Write_Scratch("stand.obj", k.obj), option)) << k.name;
+        const double margin = mesh.Support_Margin(k.axis);
+        EXPECT_GE(margin, k.lo) << k.name;
+        EXPECT_LE(margin, k.hi) << k.name;
     }
 }
 

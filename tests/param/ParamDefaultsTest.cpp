@@ -93,6 +93,7 @@ const Row kDefaults[] = {
     {"AppParam.Light_Pitch", "double", "12", "Others", ""},
     {"AppParam.Square_Yaw", "double", "30", "Others", ""},
     {"AppParam.Square_Pitch", "double", "25", "Others", ""},
+    {"AppParam.Find_Up", "bool", "true", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
     {"AppProp.Zarvic_Mode", "QVEnumZarvicMode", "Develop", "Rendering", ""},
