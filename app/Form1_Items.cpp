@@ -310,20 +310,20 @@ bool Stands_Z_Up(const QVCAppMesh& mesh)
            mesh.Support_Margin(1) < 0.0;
 }
 
-// The pose a model gets before it is framed: z up when it stands so, turned by
-// (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a model of boxes seen square on from its
-// standing direction; no turn for other models, nor for a thin model framed across its thin
-// axis. Three quarters of the area square to the view or along it: every side shows one
-// grey, or none at all edge-on, and the splats cannot carry the shape.
+// The pose a model gets before it is framed: z up when it stands so, from its long side when
+// QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
+// model of boxes seen square on from there; no turn for other models, nor for a thin model
+// framed across its thin axis. Three quarters of the area square to the view or along it:
+// every side shows one grey, or none at all edge-on, and the splats cannot carry the shape.
 QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points)
 {
     constexpr double kSquareShare = 0.75;
     QVOGLPanel::Model_Pose pose;
     pose.z_up = Stands_Z_Up(mesh);
-    const QVUtils::Vec3d back = QVOGLPanel::QVCCamera::Framing_Axes(points, pose).back;
-    const bool standing = back == QVUtils::Vec3d(0.0, 0.0, 1.0) ||
-                          (pose.z_up && back == QVUtils::Vec3d(0.0, -1.0, 0.0));
-    if (!standing || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
+    pose.long_side = QVUtils::g_Long_Side;
+    const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
+    const QVUtils::Vec3d& back = axes.back;
+    if (axes.thin || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
         mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
         return pose;
     pose.yaw = QVUtils::g_Square_Yaw;

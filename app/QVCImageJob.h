@@ -88,6 +88,7 @@ private:
     double m_Square_Yaw;
     double m_Square_Pitch;
     bool m_Find_Up;
+    bool m_Long_Side;
 };
 
 } // namespace ZarvicImage

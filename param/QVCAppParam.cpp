@@ -20,6 +20,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Square_Yaw", &T::Square_Yaw, &T::set_Square_Yaw).In("Others")
             .Property("Square_Pitch", &T::Square_Pitch, &T::set_Square_Pitch).In("Others")
             .Property("Find_Up", &T::Find_Up, &T::set_Find_Up).In("Others")
+            .Property("Long_Side", &T::Long_Side, &T::set_Long_Side).In("Others")
             .Build();
     return info;
 }
@@ -59,5 +60,9 @@ void QVCAppParam::set_Square_Pitch(double value) { QVUtils::g_Square_Pitch = val
 bool QVCAppParam::Find_Up() const { return QVUtils::g_Find_Up; }
 
 void QVCAppParam::set_Find_Up(bool value) { QVUtils::g_Find_Up = value; }
+
+bool QVCAppParam::Long_Side() const { return QVUtils::g_Long_Side; }
+
+void QVCAppParam::set_Long_Side(bool value) { QVUtils::g_Long_Side = value; }
 
 } // namespace ZarvicImage

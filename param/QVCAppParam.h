@@ -42,6 +42,9 @@ public:
     // A view of QVUtils::g_Find_Up: a framed model standing on its z end is seen z up.
     bool Find_Up() const;
     void set_Find_Up(bool value);
+    // A view of QVUtils::g_Long_Side: a framed model seen end-on is seen from its side.
+    bool Long_Side() const;
+    void set_Long_Side(bool value);
 
 private:
     std::unique_ptr<QVCStampGParam> mp_StampGrid;

@@ -9,5 +9,6 @@ double g_Light_Pitch = 12.0;
 double g_Square_Yaw = 30.0;
 double g_Square_Pitch = 25.0;
 bool g_Find_Up = true;
+bool g_Long_Side = true;
 
 } // namespace QVUtils

@@ -42,4 +42,9 @@ extern double g_Square_Pitch;
 // AppParam.Find_Up shows and sets it.
 extern bool g_Find_Up;
 
+// When on (the default) and a model is framed, a model half as long again along the view as
+// across it (an animal, a car or a fish facing the eye) is seen from its right side instead of
+// head-on. Off, it keeps the view along its length. AppParam.Long_Side shows and sets it.
+extern bool g_Long_Side;
+
 } // namespace QVUtils

@@ -88,10 +88,20 @@ constexpr double kThinShare = 0.1;
 // coordinates.
 struct View_Frame {
     Vec3d right, up, back;
+    bool thin = false; // seen across the model's thin axis
     bool Default() const { return back == Vec3d(0, 0, 1); }
     Vec3d In(const Vec3d& p) const { return {right.Dot(p), up.Dot(p), back.Dot(p)}; }
     Vec3d Out(const Vec3d& p) const { return right * p.x + up * p.y + back * p.z; }
 };
+
+// A model this many times longer along the view than across it is seen from its long side.
+constexpr double kLongSide = 1.5;
+
+// The extent of a box of the given extents along an axis of the model's coordinates.
+double Extent_Along(const Vec3d& extent, const Vec3d& axis)
+{
+    return std::abs(axis.x) * extent.x + std::abs(axis.y) * extent.y + std::abs(axis.z) * extent.z;
+}
 
 // The default direction looks down -z with y up. A model it would see edge-on or end-on, a
 // thin line or a dot (a sheet lying flat, a relief standing sideways, a rod pointing at the
@@ -99,8 +109,10 @@ struct View_Frame {
 // when x and y both are. Every other model keeps the default direction, or posed z up is seen
 // from -y with z up: the front view of a file made z up. One lower along z than half its width
 // keeps the default direction, from above then: its front would show a plaque lying on its
-// back, or a coiled snake, nearly edge-on.
-View_Frame Frame_For(const std::vector<Vec3d>& points, bool z_up)
+// back, or a coiled snake, nearly edge-on. Posed to its long side, a model half as long again
+// along the view as across it (an animal or a car facing the eye) is seen from its right side,
+// where its legs, wheels and length show, instead of head-on.
+View_Frame Frame_For(const std::vector<Vec3d>& points, const Model_Pose& pose)
 {
     Vec3d lo = points.front(), hi = points.front();
     for (const Vec3d& p : points)
@@ -112,12 +124,16 @@ View_Frame Frame_For(const std::vector<Vec3d>& points, bool z_up)
     const double largest = std::max({extent.x, extent.y, extent.z});
     const auto thin = [&](double e) { return e < kThinShare * largest; };
     if (thin(extent.y) && !thin(extent.x) && !thin(extent.z)) // flat across y: from above
-        return {Vec3d(1, 0, 0), Vec3d(0, 0, -1), Vec3d(0, 1, 0)};
+        return {Vec3d(1, 0, 0), Vec3d(0, 0, -1), Vec3d(0, 1, 0), true};
     if (thin(extent.x) && (thin(extent.y) || !thin(extent.z))) // across x, or long along z
-        return {Vec3d(0, 0, -1), Vec3d(0, 1, 0), Vec3d(1, 0, 0)};
-    if (z_up && !(extent.z < 0.5 * std::max(extent.x, extent.y)))
-        return {Vec3d(1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, -1, 0)};
-    return {Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
+        return {Vec3d(0, 0, -1), Vec3d(0, 1, 0), Vec3d(1, 0, 0), true};
+    const View_Frame standing = pose.z_up && !(extent.z < 0.5 * std::max(extent.x, extent.y))
+                                    ? View_Frame{Vec3d(1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, -1, 0)}
+                                    : View_Frame{Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
+    if (pose.long_side && Extent_Along(extent, standing.back) >=
+                              kLongSide * Extent_Along(extent, standing.right))
+        return {-standing.back, standing.up, standing.right}; // turned 90 degrees to the right
+    return standing;
 }
 
 // The frame seen from a camera orbited about the model as QVCCamera::Orbit orbits one.
@@ -129,7 +145,7 @@ View_Frame Orbited(const View_Frame& frame, double yaw, double pitch)
     probe.Orbit(yaw, pitch);
     const Vec3d back = probe.Eye().Normalized();
     const Vec3d up = probe.Up().Normalized();
-    return {up.Cross(back).Normalized(), up, back};
+    return {up.Cross(back).Normalized(), up, back, frame.thin};
 }
 
 } // namespace
@@ -138,7 +154,7 @@ namespace {
 
 View_Frame Posed_Frame(const std::vector<Vec3d>& points, Model_Pose pose)
 {
-    const View_Frame frame = Frame_For(points, pose.z_up);
+    const View_Frame frame = Frame_For(points, pose);
     return pose.yaw != 0.0 || pose.pitch != 0.0 ? Orbited(frame, pose.yaw, pose.pitch) : frame;
 }
 
@@ -149,7 +165,7 @@ QVCCamera::View_Axes QVCCamera::Framing_Axes(const std::vector<Vec3d>& points, M
     if (points.empty())
         return {};
     const View_Frame frame = Posed_Frame(points, pose);
-    return {frame.back, frame.up};
+    return {frame.back, frame.up, frame.thin};
 }
 
 QVCCamera QVCCamera::Framed_Model_Camera(const std::vector<Vec3d>& points, int width,

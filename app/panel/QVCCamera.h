@@ -10,9 +10,11 @@ namespace QVOGLPanel {
 
 // How a model's framing of its own sees it before any orbit its caller asks for: standing on
 // its z end (seen from -y with z up, as z-up files are meant to be seen, in place of the
-// default direction) and orbited (degrees, as QVCCamera::Orbit).
+// default direction), from its long side when it is much longer along that view than across
+// it, and orbited (degrees, as QVCCamera::Orbit).
 struct Model_Pose {
     bool z_up = false;
+    bool long_side = false;
     double yaw = 0.0, pitch = 0.0;
 };
 
@@ -31,18 +33,20 @@ public:
     // The default camera's direction (or, posed z up, the view from -y with z up), moved and
     // aimed so that the given points (a model's vertices) fill `fill` of the view of width x
     // height in its tighter direction, centred. That direction is first orbited about the
-    // model by the pose's orbit, then by yaw and pitch (degrees, as Orbit). Perspective cameras only; the default camera (orbited) without
-    // points, whatever the pose.
+    // model by the pose's orbit, then by yaw and pitch (degrees, as Orbit). Perspective cameras
+    // only; the default camera (orbited) without points, whatever the pose.
     static QVCCamera Framed_Model_Camera(const std::vector<Vec3d>& points, int width, int height,
                                          const QVCCameraProp& prop, double fill,
                                          double yaw = 0.0, double pitch = 0.0, Model_Pose pose = {});
 
     // Where the framing of a model looks from before the caller's orbit: its view's backward
     // and up axes in model coordinates, (0 0 1) and (0 1 0) for the default direction, (0 -1 0)
-    // and (0 0 1) for a model posed z up; a thin model is seen across its thin axis (see
-    // Framed_Model_Camera) whatever its pose; the pose's orbit turns any of them.
+    // and (0 0 1) for a model posed z up, either turned 90 degrees to the right for a model
+    // posed to its long side that is seen end-on; a thin model is seen across its thin axis
+    // whatever its pose; the pose's orbit turns any of them.
     struct View_Axes {
         Vec3d back{0.0, 0.0, 1.0}, up{0.0, 1.0, 0.0};
+        bool thin = false; // seen across the model's thin axis
     };
     static View_Axes Framing_Axes(const std::vector<Vec3d>& points, Model_Pose pose = {});
 

@@ -256,6 +256,35 @@ TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
     QVUtils::g_Find_Up = true;
 }
 
+// A model half as long again along the view as across it (a cone lying along z, pointing at
+// the eye) is seen from its right side, lit from above that view; a shorter one, or any with
+// AppParam.Long_Side off, keeps the default direction.
+TEST_F(ItemsFixture, ModelSeenEndOnIsFramedFromItsLongSide)
+{
+    const fs::path dir = Scratch_Subdir("long-side-framing");
+    std::ofstream(dir / "long.obj") << Cone_Obj(0.5, 2.0);
+    std::ofstream(dir / "short.obj") << Cone_Obj(0.8, 2.0);
+    const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
+    const bool kept_find_up = QVUtils::g_Find_Up;
+    QVUtils::g_Find_Up = false; // the cones stand on their bases: keep them lying along z
+    struct Case {
+        const char* model;
+        bool long_side, turned;
+    } cases[] = {{"long.obj", true, true}, {"long.obj", false, false}, {"short.obj", true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.model) + (k.long_side ? " long side" : ""));
+        QVUtils::g_Long_Side = k.long_side;
+        Open(dir / k.model);
+        const QVUtils::Vec3d back = k.turned ? QVUtils::Vec3d(1, 0, 0) : QVUtils::Vec3d(0, 0, 1);
+        EXPECT_GT(from(panel.Camera()).Dot(back), 1.0 - 1e-9);
+        EXPECT_GT(panel.Camera().Up().Normalized().y, 1.0 - 1e-9);
+        EXPECT_GT(from(light.Camera()).Dot(back), 0.95);
+        EXPECT_GT(from(light.Camera()).y, 0.15);
+    }
+    QVUtils::g_Long_Side = true;
+    QVUtils::g_Find_Up = kept_find_up;
+}
+
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)
 {
     ASSERT_EQ(Open(Model_Copy("look")), "");

@@ -94,6 +94,7 @@ const Row kDefaults[] = {
     {"AppParam.Square_Yaw", "double", "30", "Others", ""},
     {"AppParam.Square_Pitch", "double", "25", "Others", ""},
     {"AppParam.Find_Up", "bool", "true", "Others", ""},
+    {"AppParam.Long_Side", "bool", "true", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
     {"AppProp.Zarvic_Mode", "QVEnumZarvicMode", "Develop", "Rendering", ""},
