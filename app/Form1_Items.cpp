@@ -306,8 +306,10 @@ bool Stands_Z_Up(const QVCAppMesh& mesh)
     // tail and one foot) keeps the default, as does one that stands on both (a box) or only
     // just on y (a fish on its belly, symmetric enough to balance in the measure).
     constexpr double kClearly = 0.02;
-    return QVUtils::g_Find_Up && mesh.Support_Margin(2) > kClearly &&
-           mesh.Support_Margin(1) < 0.0;
+    if (!QVUtils::g_Find_Up)
+        return false;
+    const OpenMesh::Vec3d margins = mesh.Support_Margins();
+    return margins[2] > kClearly && margins[1] < 0.0;
 }
 
 // The pose a model gets before it is framed: z up when it stands so, from its long side when

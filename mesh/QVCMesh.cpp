@@ -403,6 +403,19 @@ bool QVCMesh::Has_Border() const
     return false;
 }
 
+template <class F>
+void QVCMesh::For_Fan_Triangles(FaceHandle face, F f) const
+{
+    auto v = cfv_begin(face);
+    const OpenMesh::Vec3d p0 = point(*v);
+    OpenMesh::Vec3d previous = point(*++v);
+    for (++v; v.is_valid(); ++v) {
+        const OpenMesh::Vec3d p = point(*v);
+        f(p0, previous, p);
+        previous = p;
+    }
+}
+
 double QVCMesh::Square_Share(const OpenMesh::Vec3d& axis) const
 {
     const double length = axis.norm();
@@ -413,16 +426,10 @@ double QVCMesh::Square_Share(const OpenMesh::Vec3d& axis) const
     constexpr double kAlong = 0.99984769515639, kAcross = 0.01745240643728;
     double square = 0.0, total = 0.0;
     for (FaceHandle f : faces()) {
-        // Twice the area vector, summed over the face's fan (polygons included).
+        // Twice the area vector, summed over the face's fan.
         OpenMesh::Vec3d n(0.0, 0.0, 0.0);
-        auto v = cfv_begin(f);
-        const OpenMesh::Vec3d p0 = point(*v);
-        OpenMesh::Vec3d previous = point(*++v);
-        for (++v; v.is_valid(); ++v) {
-            const OpenMesh::Vec3d p = point(*v);
-            n += OpenMesh::cross(previous - p0, p - p0);
-            previous = p;
-        }
+        For_Fan_Triangles(f, [&](const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b,
+                                 const OpenMesh::Vec3d& c) { n += OpenMesh::cross(b - a, c - a); });
         const double area = n.norm();
         if (!(area > 0.0))
             continue;
@@ -485,26 +492,21 @@ double Inside_Depth(const std::vector<Point2>& hull, const Point2& p)
 
 } // namespace
 
-double QVCMesh::Support_Margin(int axis) const
+OpenMesh::Vec3d QVCMesh::Support_Margins() const
 {
     constexpr double kBand = 0.02;
-    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+    OpenMesh::Vec3d margins(-1.0, -1.0, -1.0);
     OpenMesh::Vec3d centroid(0.0, 0.0, 0.0);
     double total = 0.0;
-    for (FaceHandle f : faces()) {
-        auto v = cfv_begin(f);
-        const OpenMesh::Vec3d p0 = point(*v);
-        OpenMesh::Vec3d previous = point(*++v);
-        for (++v; v.is_valid(); ++v) {
-            const OpenMesh::Vec3d p = point(*v);
-            const double area = OpenMesh::cross(previous - p0, p - p0).norm();
-            centroid += area * (p0 + previous + p) / 3.0;
+    for (FaceHandle f : faces())
+        For_Fan_Triangles(f, [&](const OpenMesh::Vec3d& a, const OpenMesh::Vec3d& b,
+                                 const OpenMesh::Vec3d& c) {
+            const double area = OpenMesh::cross(b - a, c - a).norm();
+            centroid += area * (a + b + c) / 3.0;
             total += area;
-            previous = p;
-        }
-    }
+        });
     if (!(total > 0.0))
-        return -1.0;
+        return margins;
     centroid /= total;
     OpenMesh::Vec3d lo(std::numeric_limits<double>::max()), hi(-lo);
     for (VertexHandle v : vertices())
@@ -513,15 +515,25 @@ double QVCMesh::Support_Margin(int axis) const
             hi.maximize(point(v));
         }
     const OpenMesh::Vec3d extent = hi - lo;
-    const double across = std::max(extent[u], extent[w]);
-    if (!(across > 0.0))
-        return -1.0;
-    std::vector<Point2> band;
-    for (VertexHandle v : vertices())
-        if (!is_isolated(v) && point(v)[axis] <= lo[axis] + kBand * extent[axis])
-            band.push_back({point(v)[u], point(v)[w]});
-    const double depth = Inside_Depth(Convex_Hull(std::move(band)), {centroid[u], centroid[w]});
-    return std::max(depth / across, -1.0);
+    std::array<std::vector<Point2>, 3> bands;
+    for (VertexHandle v : vertices()) {
+        if (is_isolated(v))
+            continue;
+        const OpenMesh::Vec3d& p = point(v);
+        for (int axis = 0; axis < 3; ++axis)
+            if (p[axis] <= lo[axis] + kBand * extent[axis])
+                bands[axis].push_back({p[(axis + 1) % 3], p[(axis + 2) % 3]});
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        const double across = std::max(extent[u], extent[w]);
+        if (!(across > 0.0))
+            continue;
+        const double depth =
+            Inside_Depth(Convex_Hull(std::move(bands[axis])), {centroid[u], centroid[w]});
+        margins[axis] = std::max(depth / across, -1.0);
+    }
+    return margins;
 }
 
 void QVCMesh::Update_AABB(bool enlarge)

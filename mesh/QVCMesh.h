@@ -151,12 +151,12 @@ public:
     // within a degree of the axis or of a right angle to it): 1 for a model of boxes whose
     // sides face along the axis, near 0 for a curved one.
     double Square_Share(const OpenMesh::Vec3d& axis) const;
-    // How well the model stands on its lowest end along `axis` (0 x, 1 y, 2 z): by how much the
+    // How well the model stands on its lowest end along each axis (x, y, z): by how much the
     // centroid of its surface, seen along the axis, lies inside the hull of the points within
     // 2 % of its extent of the lowest, as a share of its largest extent across the axis.
     // Negative when it lies outside (the model would tip over) or the hull has no area; -1
     // without a face of some area.
-    double Support_Margin(int axis) const;
+    OpenMesh::Vec3d Support_Margins() const;
     void Release_AABB() { mp_AABB.reset(); }
     const AABB& get_AABB() const { return *mp_AABB; }
     AABB* get_AABBPtr() const { return mp_AABB.get(); }
@@ -175,6 +175,11 @@ public:
 
 private:
     static constexpr std::size_t kVec3dBytes = 3 * sizeof(double);
+
+    // Calls f(p0, p1, p2) for each triangle of the face's fan about its first corner, so that
+    // polygons count as the triangles they are drawn as.
+    template <class F>
+    void For_Fan_Triangles(FaceHandle face, F f) const;
 
     void Update_Corner_Normals();
 

@@ -161,7 +161,7 @@ TEST(MeshModel, SupportMarginTellsWhichEndAModelStandsOn)
         QVCMesh mesh;
         QVCIOOption option(0, 0.0f);
         ASSERT_TRUE(mesh.Read_Mesh(Write_Scratch("stand.obj", k.obj), option)) << k.name;
-        const double margin = mesh.Support_Margin(k.axis);
+        const double margin = mesh.Support_Margins()[k.axis];
         EXPECT_GE(margin, k.lo) << k.name;
         EXPECT_LE(margin, k.hi) << k.name;
     }
