@@ -244,6 +244,15 @@ public:
     // g_Frame_Model is on (and g_Classic off), else the default camera; either seen from a
     // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
     void Model_Camera(double yaw = 0.0, double pitch = 0.0);
+    // A video's default camera turned to the front of keyframes made z up, as a still of them
+    // is framed: down a quarter turn about its aim, so the eye looks along +y with z up, and
+    // the light then placed for that view by Light_For_View(true, ...). False, the camera
+    // untouched, for keyframes standing on their y end or on neither, with g_Find_Up off or
+    // g_Classic on.
+    bool Pose_Video_Camera();
+    // Whether a model stands on its z end and not on its y end (g_Find_Up on): a file made z
+    // up, which the default direction would show from above.
+    static bool Stands_Z_Up(const QVCAppMesh& mesh);
 
 private:
     void Show_Message(const std::string& text) const;

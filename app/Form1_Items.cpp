@@ -298,20 +298,6 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
 
 namespace {
 
-// Whether a model stands on its z end and not on its y end (QVUtils::g_Find_Up): a file
-// made z up, which the default direction would show from above.
-bool Stands_Z_Up(const QVCAppMesh& mesh)
-{
-    // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
-    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
-    // just on y (a fish on its belly, symmetric enough to balance in the measure).
-    constexpr double kClearly = 0.02;
-    if (!QVUtils::g_Find_Up)
-        return false;
-    const OpenMesh::Vec3d margins = mesh.Support_Margins();
-    return margins[2] > kClearly && margins[1] < 0.0;
-}
-
 // The pose a model gets before it is framed: z up when it stands so, from its long side when
 // QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
 // model of boxes seen square on from there; no turn for other models, nor for a thin model
@@ -321,7 +307,7 @@ QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtil
 {
     constexpr double kSquareShare = 0.75;
     QVOGLPanel::Model_Pose pose;
-    pose.z_up = Stands_Z_Up(mesh);
+    pose.z_up = Form1::Stands_Z_Up(mesh);
     pose.long_side = QVUtils::g_Long_Side;
     const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
     const QVUtils::Vec3d& back = axes.back;
@@ -334,6 +320,18 @@ QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtil
 }
 
 } // namespace
+
+bool Form1::Stands_Z_Up(const QVCAppMesh& mesh)
+{
+    // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
+    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
+    // just on y (a fish on its belly, symmetric enough to balance in the measure).
+    constexpr double kClearly = 0.02;
+    if (!QVUtils::g_Find_Up)
+        return false;
+    const OpenMesh::Vec3d margins = mesh.Support_Margins();
+    return margins[2] > kClearly && margins[1] < 0.0;
+}
 
 void Form1::Model_Camera(double yaw, double pitch)
 {

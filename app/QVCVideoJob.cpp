@@ -450,10 +450,12 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
     if (!Apply_Settings(form, o.Settings, false, error))
         return Fail(BAD_INPUT, error);
+    // Without a camera file, keyframes made z up are seen from their front, as a still is.
+    const bool posed = camera.empty() && form.Pose_Video_Camera();
     if (o.Yaw != 0.0 || o.Pitch != 0.0)
         panel.Camera().Orbit(o.Yaw, o.Pitch);
     // Placed after the settings, which may move the default light.
-    form.Light_For_View(false, !light_file.empty(), o.Yaw, o.Pitch);
+    form.Light_For_View(posed, !light_file.empty(), o.Yaw, o.Pitch);
 
     const int interval = std::max(item->AnimeProp().Time_Interval(), 1);
     result.Fps = o.Fps > 0.0 ? o.Fps : 1000.0 / interval;

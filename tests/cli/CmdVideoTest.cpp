@@ -1,4 +1,5 @@
 #include "RunZarvic.h"
+#include "tests/support/Cone.h"
 #include "tests/support/Keyframes.h"
 #include "tests/support/Sphere.h"
 
@@ -407,6 +408,43 @@ TEST(CmdVideo, YawAndPitchTurnTheCameraAsAnOrbitedCameraFile)
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(Contains(bad.err, "--pitch"));
     EXPECT_FALSE(fs::exists(dir / "bad_0.png"));
+}
+
+// Keyframes made z up are seen from their front, as the same turn by hand (--pitch -90 with
+// the pose switched off) shows them; keyframes standing on y are seen as before.
+TEST(CmdVideo, KeyframesMadeZUpAreSeenFromTheirFront)
+{
+    const fs::path dir = Scratch_Subdir("video-z-up");
+    for (const bool along_y : {false, true})
+        for (const int k : {0, 1})
+            std::ofstream(dir / ((along_y ? "y_" : "z_") + std::to_string(k) + ".obj"))
+                << Cone_Obj(0.8, 2.0, along_y);
+    const auto run = [&](const std::string& keys, const std::string& name,
+                         const std::string& options) {
+        const Zarvic_Result r = Run_Zarvic(
+            "video " + Quoted(dir / (keys + "_0.obj")) + " " + Quoted(dir / (keys + "_1.obj")) +
+            " --size 240x180 --quiet --frames 0-0 -o " + Quoted(dir / (name + "_%d.png")) +
+            " --mask " + Quoted(dir / (name + "_m%d.png")) + options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Read_Whole_File((dir / (name + "_0.png")).string());
+    };
+    // The object's width a quarter of its height from its top, over that from its bottom:
+    // small for a cone seen from the side apex up, near 1 for its round base seen end-on.
+    const auto taper = [&](const std::string& name) {
+        const cv::Mat object =
+            cv::imread((dir / (name + "_m0.png")).string(), cv::IMREAD_GRAYSCALE) > 127;
+        const cv::Rect box = cv::boundingRect(object);
+        const auto width = [&](int row) { return cv::countNonZero(object.row(row)); };
+        return width(box.y + box.height / 4) / static_cast<double>(width(box.y + 3 * box.height / 4));
+    };
+    // Compared as bools: a failure prints no picture bytes.
+    const std::string posed = run("z", "posed", "");
+    ASSERT_FALSE(posed.empty());
+    EXPECT_LT(taper("posed"), 0.6);
+    EXPECT_TRUE(posed == run("z", "by_hand", " --set AppParam.Find_Up=false --pitch -90"));
+    run("z", "off", " --set AppParam.Find_Up=false");
+    EXPECT_GT(taper("off"), 0.8);
+    EXPECT_TRUE(run("y", "y_on", "") == run("y", "y_off", " --set AppParam.Find_Up=false"));
 }
 
 // Splats ride on the surface: from one frame to the next the object's ink changes far less
