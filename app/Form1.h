@@ -234,6 +234,9 @@ public:
 private:
     // A camera file beside the model: read when it parses, a warning line when it does not.
     bool Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path);
+    // The current model's points that a face uses (all of them when none is used), or none
+    // without a model or with g_Frame_Model off or g_Classic on.
+    std::vector<QVUtils::Vec3d> Framing_Points() const;
 
 public:
     // Whether the last opened model brought its own camera file.
@@ -244,15 +247,12 @@ public:
     // g_Frame_Model is on (and g_Classic off), else the default camera; either seen from a
     // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
     void Model_Camera(double yaw = 0.0, double pitch = 0.0);
-    // A video's default camera turned to the front of keyframes made z up, as a still of them
-    // is framed: down a quarter turn about its aim, so the eye looks along +y with z up, and
-    // the light then placed for that view by Light_For_View(true, ...). False, the camera
-    // untouched, for keyframes standing on their y end or on neither, with g_Find_Up off or
-    // g_Classic on.
+    // A video's default camera turned to the direction a still of the current model is
+    // framed from (Model_Camera: z up, long side, thin axis, box turn), kept at its distance
+    // from its aim, with the light then placed for that view by Light_For_View(true, ...).
+    // False, the camera untouched, when that is the default direction, with g_Frame_Model off
+    // or g_Classic on.
     bool Pose_Video_Camera();
-    // Whether a model stands on its z end and not on its y end (g_Find_Up on): a file made z
-    // up, which the default direction would show from above.
-    static bool Stands_Z_Up(const QVCAppMesh& mesh);
 
 private:
     void Show_Message(const std::string& text) const;

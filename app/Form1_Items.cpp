@@ -298,6 +298,20 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
 
 namespace {
 
+// Whether a model stands on its z end and not on its y end (QVUtils::g_Find_Up): a file
+// made z up, which the default direction would show from above.
+bool Stands_Z_Up(const QVCAppMesh& mesh)
+{
+    // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
+    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
+    // just on y (a fish on its belly, symmetric enough to balance in the measure).
+    constexpr double kClearly = 0.02;
+    if (!QVUtils::g_Find_Up)
+        return false;
+    const OpenMesh::Vec3d margins = mesh.Support_Margins();
+    return margins[2] > kClearly && margins[1] < 0.0;
+}
+
 // The pose a model gets before it is framed: z up when it stands so, from its long side when
 // QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
 // model of boxes seen square on from there; no turn for other models, nor for a thin model
@@ -307,7 +321,7 @@ QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtil
 {
     constexpr double kSquareShare = 0.75;
     QVOGLPanel::Model_Pose pose;
-    pose.z_up = Form1::Stands_Z_Up(mesh);
+    pose.z_up = Stands_Z_Up(mesh);
     pose.long_side = QVUtils::g_Long_Side;
     const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
     const QVUtils::Vec3d& back = axes.back;
@@ -321,45 +335,59 @@ QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtil
 
 } // namespace
 
-bool Form1::Stands_Z_Up(const QVCAppMesh& mesh)
+std::vector<QVUtils::Vec3d> Form1::Framing_Points() const
 {
-    // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
-    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
-    // just on y (a fish on its belly, symmetric enough to balance in the measure).
-    constexpr double kClearly = 0.02;
-    if (!QVUtils::g_Find_Up)
-        return false;
-    const OpenMesh::Vec3d margins = mesh.Support_Margins();
-    return margins[2] > kClearly && margins[1] < 0.0;
+    std::vector<QVUtils::Vec3d> points;
+    QVCMeshItem* item = mp_AppItem ? mp_AppItem->CurMeshItem() : nullptr;
+    if (!item || !item->Mesh() || !QVUtils::g_Frame_Model || QVUtils::g_Classic)
+        return points;
+    const QVCAppMesh& mesh = *item->Mesh();
+    points.reserve(mesh.n_vertices());
+    // Stray points no face uses are not seen: they must not move the framing.
+    const bool surface_only = mesh.Has_Surface_Vertex();
+    for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
+        if (surface_only && mesh.is_isolated(v))
+            continue;
+        const auto& p = mesh.point(v);
+        points.emplace_back(p[0], p[1], p[2]);
+    }
+    return points;
 }
 
 void Form1::Model_Camera(double yaw, double pitch)
 {
     if (!m_OGLPanel)
         return;
-    QVCMeshItem* item = mp_AppItem ? mp_AppItem->CurMeshItem() : nullptr;
-    std::vector<QVUtils::Vec3d> points;
-    if (item && item->Mesh() && QVUtils::g_Frame_Model && !QVUtils::g_Classic) {
-        const QVCAppMesh& mesh = *item->Mesh();
-        points.reserve(mesh.n_vertices());
-        // Stray points no face uses are not seen: they must not move the framing.
-        const bool surface_only = mesh.Has_Surface_Vertex();
-        for (QVCAppMesh::VertexHandle v : mesh.vertices()) {
-            if (surface_only && mesh.is_isolated(v))
-                continue;
-            const auto& p = mesh.point(v);
-            points.emplace_back(p[0], p[1], p[2]);
-        }
-    }
+    const std::vector<QVUtils::Vec3d> points = Framing_Points();
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
     const QVOGLPanel::Model_Pose pose =
-        points.empty() ? QVOGLPanel::Model_Pose{} : Pose_For(*item->Mesh(), points);
+        points.empty() ? QVOGLPanel::Model_Pose{} : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
     m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
         yaw, pitch, pose);
+}
+
+bool Form1::Pose_Video_Camera()
+{
+    const std::vector<QVUtils::Vec3d> points = Framing_Points();
+    if (!m_OGLPanel || points.empty())
+        return false;
+    const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(
+        points, Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points));
+    const QVOGLPanel::QVCCamera::View_Axes plain;
+    if (axes.back == plain.back && axes.up == plain.up)
+        return false;
+    // A video is not framed: keyframes move, and a small view framed tight leaves no room
+    // for the background's windows. Only the direction turns, about the default aim.
+    QVOGLPanel::QVCCamera& camera = m_OGLPanel->Camera();
+    const QVUtils::Vec3d aim = camera.Center();
+    const QVUtils::Vec3d eye = aim + axes.back * (camera.Eye() - aim).Length();
+    camera.Look_At(eye.x, eye.y, eye.z, aim.x, aim.y, aim.z, axes.up.x, axes.up.y, axes.up.z);
+    m_FramedAxes = axes;
+    return true;
 }
 
 bool Form1::Read_Camera_Beside(QVOGLPanel::QVOGLPanelControl* panel, const std::string& path)

@@ -15,7 +15,6 @@
 #include "utils/QVCHeldReports.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVCTimer.h"
-#include "utils/QVClassic.h"
 #include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -273,19 +272,6 @@ bool Form1::Open_Zarvic_Video(const std::vector<std::string>& paths)
             Show_Message(m_VideoError);
         return false;
     }
-    return true;
-}
-
-bool Form1::Pose_Video_Camera()
-{
-    QVCMeshItem* item = mp_AppItem ? mp_AppItem->CurMeshItem() : nullptr;
-    if (!m_OGLPanel || !item || !item->Mesh() || QVUtils::g_Classic || !Stands_Z_Up(*item->Mesh()))
-        return false;
-    // The default camera looks along -z at the middle of the unit box keyframes are read
-    // into; turned down about that aim it looks along +y at the same point, z up, and the
-    // model's height stays centred as its height along y was.
-    m_OGLPanel->Camera().Orbit(0.0, -90.0);
-    m_FramedAxes = {QVUtils::Vec3d(0.0, -1.0, 0.0), QVUtils::Vec3d(0.0, 0.0, 1.0), false};
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -410,15 +411,29 @@ TEST(CmdVideo, YawAndPitchTurnTheCameraAsAnOrbitedCameraFile)
     EXPECT_FALSE(fs::exists(dir / "bad_0.png"));
 }
 
-// Keyframes made z up are seen from their front, as the same turn by hand (--pitch -90 with
-// the pose switched off) shows them; keyframes standing on y are seen as before.
-TEST(CmdVideo, KeyframesMadeZUpAreSeenFromTheirFront)
+// Keyframes are seen from the direction a still of them is framed from, at the default
+// camera's distance: a cone standing on its z end from its front (as --pitch -90 shows it
+// with the pose switched off), an ellipsoid long along the view from its side; a cone
+// standing on its y end as before.
+TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
 {
-    const fs::path dir = Scratch_Subdir("video-z-up");
-    for (const bool along_y : {false, true})
-        for (const int k : {0, 1})
-            std::ofstream(dir / ((along_y ? "y_" : "z_") + std::to_string(k) + ".obj"))
-                << Cone_Obj(0.8, 2.0, along_y);
+    const fs::path dir = Scratch_Subdir("video-pose");
+    std::ostringstream sphere;
+    Write_Sphere_Lines(sphere, 800);
+    std::istringstream lines(sphere.str());
+    std::string ellipsoid, line;
+    while (std::getline(lines, line)) {
+        double x, y, z;
+        if (line.rfind("v ", 0) == 0 && std::istringstream(line.substr(2)) >> x >> y >> z)
+            line = "v " + std::to_string(0.5 * x) + " " + std::to_string(0.5 * y) + " " +
+                   std::to_string(2.0 * z);
+        ellipsoid += line + "\n";
+    }
+    for (const int k : {0, 1}) {
+        std::ofstream(dir / ("z_" + std::to_string(k) + ".obj")) << Cone_Obj(0.8, 2.0, false);
+        std::ofstream(dir / ("y_" + std::to_string(k) + ".obj")) << Cone_Obj(0.8, 2.0, true);
+        std::ofstream(dir / ("long_" + std::to_string(k) + ".obj")) << ellipsoid;
+    }
     const auto run = [&](const std::string& keys, const std::string& name,
                          const std::string& options) {
         const Zarvic_Result r = Run_Zarvic(
@@ -428,23 +443,42 @@ TEST(CmdVideo, KeyframesMadeZUpAreSeenFromTheirFront)
         EXPECT_EQ(r.status, 0) << r.err;
         return Read_Whole_File((dir / (name + "_0.png")).string());
     };
-    // The object's width a quarter of its height from its top, over that from its bottom:
+    const auto object = [&](const std::string& name) {
+        return cv::imread((dir / (name + "_m0.png")).string(), cv::IMREAD_GRAYSCALE) > 127;
+    };
+    // The object's width a quarter of its height from its top over that from its bottom:
     // small for a cone seen from the side apex up, near 1 for its round base seen end-on.
     const auto taper = [&](const std::string& name) {
-        const cv::Mat object =
-            cv::imread((dir / (name + "_m0.png")).string(), cv::IMREAD_GRAYSCALE) > 127;
-        const cv::Rect box = cv::boundingRect(object);
-        const auto width = [&](int row) { return cv::countNonZero(object.row(row)); };
-        return width(box.y + box.height / 4) / static_cast<double>(width(box.y + 3 * box.height / 4));
+        const cv::Mat m = object(name);
+        const cv::Rect box = cv::boundingRect(m);
+        return cv::countNonZero(m.row(box.y + box.height / 4)) /
+               static_cast<double>(cv::countNonZero(m.row(box.y + 3 * box.height / 4)));
     };
+    const auto aspect = [&](const std::string& name) {
+        const cv::Rect box = cv::boundingRect(object(name));
+        return box.width / static_cast<double>(box.height);
+    };
+    const struct {
+        const char *keys, *name, *options;
+        std::function<double(const std::string&)> measure;
+        double low, high;
+    } cases[] = {
+        {"z", "front", "", taper, 0.0, 0.6},
+        {"z", "top", " --set AppParam.Find_Up=false", taper, 0.8, 1.25},
+        {"long", "side", "", aspect, 2.0, 10.0},
+        {"long", "end", " --set AppParam.Long_Side=false", aspect, 0.67, 1.5},
+        {"long", "fixed", " --set AppParam.Frame_Model=false", aspect, 0.67, 1.5},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(run(c.keys, c.name, c.options).empty()) << c.name;
+        const double value = c.measure(c.name);
+        EXPECT_GE(value, c.low) << c.name;
+        EXPECT_LE(value, c.high) << c.name;
+    }
     // Compared as bools: a failure prints no picture bytes.
-    const std::string posed = run("z", "posed", "");
-    ASSERT_FALSE(posed.empty());
-    EXPECT_LT(taper("posed"), 0.6);
-    EXPECT_TRUE(posed == run("z", "by_hand", " --set AppParam.Find_Up=false --pitch -90"));
-    run("z", "off", " --set AppParam.Find_Up=false");
-    EXPECT_GT(taper("off"), 0.8);
-    EXPECT_TRUE(run("y", "y_on", "") == run("y", "y_off", " --set AppParam.Find_Up=false"));
+    EXPECT_TRUE(run("z", "front", "") ==
+                run("z", "by_hand", " --set AppParam.Find_Up=false --pitch -90"));
+    EXPECT_TRUE(run("y", "y_on", "") == run("y", "y_off", " --set AppParam.Frame_Model=false"));
 }
 
 // Splats ride on the surface: from one frame to the next the object's ink changes far less
