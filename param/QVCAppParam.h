@@ -25,7 +25,8 @@ public:
     // A view of QVUtils::g_Classic: true makes pictures the way the first releases did.
     bool Classic() const;
     void set_Classic(bool value);
-    // A view of QVUtils::g_Frame_Model: a model without a camera file fills the view.
+    // A view of QVUtils::g_Frame_Model: a model without a camera file fills the view (a
+    // video's keyframes are only turned to the framing direction).
     bool Frame_Model() const;
     void set_Frame_Model(bool value);
     // Views of QVUtils::g_Light_Yaw and g_Light_Pitch: where the default light stands.

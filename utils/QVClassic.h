@@ -14,7 +14,9 @@ extern bool g_Classic;
 // When on (the default) and g_Classic is off, a model opened without a camera file of its own
 // is seen from the default direction with the view moved and aimed so that the model fills
 // 60 % of the view's tighter direction, whatever its shape and size; off, the view keeps its
-// camera (the default camera in a new view). AppParam.Frame_Model shows and sets it.
+// camera (the default camera in a new view). A video is not framed, but its default camera
+// turns to the direction its first keyframe would be framed from while this is on.
+// AppParam.Frame_Model shows and sets it.
 extern bool g_Frame_Model;
 
 // Where the default light stands, in degrees turned from the eye as QVCCamera::Orbit turns a
