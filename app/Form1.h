@@ -62,7 +62,8 @@ public:
     void Read_Animation(QVCAppItem* app_item, const QVCAIOProp& options,
                         const std::vector<std::string>& paths, unsigned long generation,
                         const std::vector<std::string>& first_notes);
-    // The "open video" command: the video read options, then Read_ZarvicVideo.
+    // The "open video" command: the video read options, then Read_ZarvicVideo; without a
+    // camera file, Video_Default_View.
     bool Open_Zarvic_Video(const std::vector<std::string>& paths);
     void MenuOpnZV_Click();
     // Waits for the keyframe reader (if one runs); its final calls are still only posted.
@@ -237,9 +238,13 @@ private:
     // The current model's points that a face uses (all of them when none is used), or none
     // without a model or with g_Frame_Model off or g_Classic on.
     std::vector<QVUtils::Vec3d> Framing_Points() const;
+    // The main view's default camera turned by Pose_Video_Camera, and the light placed for it
+    // when nobody turned it since it was placed.
+    void Video_Default_View();
 
 public:
-    // Whether the last opened model brought its own camera file.
+    // Whether the last opened model or video brought its own camera file (a video: its .zv
+    // file's, or KEY0.view beside its first keyframe).
     bool Camera_Beside_Loaded() const { return m_CameraBeside; }
     // Whether the last opened image model brought its own light file.
     bool Light_Beside_Loaded() const { return m_LightBeside; }

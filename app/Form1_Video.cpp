@@ -168,7 +168,8 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
     }
     if (m_OGLPanel) {
         m_OGLPanel->Make_Current();
-        if (!camera.empty() && m_OGLPanel->Read_Modelview(camera))
+        m_CameraBeside = !camera.empty() && m_OGLPanel->Read_Modelview(camera);
+        if (m_CameraBeside)
             Throw_Debug_Msg("Form1", "Read_ZarvicVideo", "Modelview setting loaded");
         m_OGLPanel->Invalidate();
     }
@@ -272,7 +273,29 @@ bool Form1::Open_Zarvic_Video(const std::vector<std::string>& paths)
             Show_Message(m_VideoError);
         return false;
     }
+    if (!m_CameraBeside)
+        Video_Default_View();
     return true;
+}
+
+void Form1::Video_Default_View()
+{
+    if (!m_OGLPanel)
+        return;
+    // As `zarvic video` sees keyframes without a camera file: from the default camera, turned
+    // to the direction a still of the first keyframe is framed from, not the camera the last
+    // model left behind.
+    m_OGLPanel->Make_Current();
+    m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    m_FramedAxes = {};
+    const bool posed = Pose_Video_Camera();
+    m_OGLPanel->Invalidate();
+    // A light nobody turned since it was placed follows the new view, as an image's does.
+    if (m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight) {
+        m_OGLLightTrack->Make_Current();
+        Light_For_View(posed, false, 0.0, 0.0);
+        m_OGLLightTrack->Invalidate();
+    }
 }
 
 void Form1::MenuOpnZV_Click()

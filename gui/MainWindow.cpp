@@ -4,6 +4,7 @@
 #include "gui/InputForm.h"
 #include "gui/QVCQtPanel.h"
 #include "gui/QVCQtToolkit.h"
+#include "utils/QVFileExtension.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -173,10 +174,13 @@ void MainWindow::Generate()
 
 void MainWindow::Open_At_Start(const std::string& path)
 {
-    if (m_Ready)
-        Open_Model(path);
-    else
+    if (!m_Ready)
         m_StartModel = path;
+    else if (QVUtils::Lower_Extension(path) == ".zv")
+        // Says itself why a video cannot be opened.
+        mp_Form->Open_Zarvic_Video({path});
+    else
+        Open_Model(path);
 }
 
 bool MainWindow::Open_Model(const std::string& path)
@@ -434,7 +438,7 @@ void MainWindow::Form_Init()
     m_Ready = true;
     mp_Panel->update();
     if (!m_StartModel.empty())
-        Open_Model(std::exchange(m_StartModel, std::string()));
+        Open_At_Start(std::exchange(m_StartModel, std::string()));
 }
 
 std::string MainWindow::Form_Status() const

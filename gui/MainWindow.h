@@ -52,7 +52,8 @@ public:
     // The "Animation Properties" form (a right click on "Play", or Option > Player).
     void Show_Animation_Properties();
 
-    // A model to open as soon as the view is ready (the one named on the command line).
+    // A model to open as soon as the view is ready (the one named on the command line); a
+    // ".zv" file opens its video.
     void Open_At_Start(const std::string& path);
     // Opens a model by name, as File > Open does; a failure is one message with the reason.
     bool Open_Model(const std::string& path);

@@ -4,6 +4,7 @@
 #include "app/QVCVideoEncoder.h"
 #include "app/QVCVideoJob.h"
 #include "app/panel/QVCOffscreenPanel.h"
+#include "tests/support/Cone.h"
 #include "tests/support/Keyframes.h"
 #include "tests/support/TestFiles.h"
 
@@ -243,6 +244,46 @@ TEST_F(VideoFixture, SliderShowsAFrameWithoutMakingOne)
     form->ToolBarFwdBtn_Click();
     EXPECT_EQ(Mesh()->Frame_Idx(), 5);
     EXPECT_NE(form->AppItem()->CurMeshItem()->DecalCntr(), nullptr);
+}
+
+// Keyframes without a camera file open in the view the command line gives them, not in the
+// camera the last model left: the default camera turned to where a still of the first
+// keyframe is framed from (a cone standing on its z end: from -y, z up), the light with it.
+TEST_F(VideoFixture, KeyframesWithoutACameraFileOpenInTheDefaultViewTurnedAsAStillIsFramed)
+{
+    QVOGLPanel::QVCCamera elsewhere;
+    elsewhere.Look_At(3.0, 2.0, 1.0, 0, 0, 0, 0, 1, 0);
+    panel.Camera() = elsewhere;
+    const std::string cone = Write_Scratch("cone_0.obj", Cone_Obj(0.8, 2.0));
+    ASSERT_TRUE(form->Open_Zarvic_Video({cone, cone}));
+    form->Wait_Animation();
+    toolkit.Run_Posted();
+    const QVOGLPanel::QVCCamera standard = QVOGLPanel::QVCCamera::Default_Model_Camera();
+    const QVUtils::Vec3d back = (panel.Camera().Eye() - panel.Camera().Center()).Normalized();
+    EXPECT_NEAR(back.y, -1.0, 1e-9);
+    EXPECT_NEAR(panel.Camera().Up().Normalized().z, 1.0, 1e-9);
+    EXPECT_TRUE(panel.Camera().Center() == standard.Center());
+    EXPECT_NEAR((panel.Camera().Eye() - panel.Camera().Center()).Length(),
+                (standard.Eye() - standard.Center()).Length(), 1e-9);
+    // The light stands in front of that view and above it.
+    const QVUtils::Vec3d lit = light.Camera().Eye().Normalized();
+    EXPECT_LT(lit.y, -0.9);
+    EXPECT_GT(lit.z, 0.1);
+
+    // A y-up model keeps the default camera; a camera file beside its first keyframe wins.
+    panel.Camera() = elsewhere;
+    const auto keys = Write_Turned_Keyframes(dir, "k", Model_Path("bunny.obj"), {0, 30}, {0, 1});
+    ASSERT_TRUE(form->Open_Zarvic_Video(keys));
+    form->Wait_Animation();
+    toolkit.Run_Posted();
+    EXPECT_TRUE(panel.Camera() == standard);
+    panel.Camera() = elsewhere;
+    ASSERT_TRUE(panel.Save_Modelview((dir / "k_0.view").string()));
+    panel.Camera() = standard;
+    ASSERT_TRUE(form->Open_Zarvic_Video(keys));
+    form->Wait_Animation();
+    toolkit.Run_Posted();
+    EXPECT_TRUE(panel.Camera() == elsewhere);
 }
 
 TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)

@@ -37,6 +37,19 @@ fs::path Walk(const std::string& folder)
 
 } // namespace
 
+TEST_F(Window_Test, AVideoNamedOnTheCommandLineOpensWhenTheViewIsReady)
+{
+    const fs::path dir = Walk("gui-start-video");
+    ZarvicGui::MainWindow second;
+    second.Open_At_Start((dir / "walk.zv").string());
+    second.show();
+    ASSERT_TRUE(Wait_For([&] {
+        return second.is_Ready() && second.Form().AppItem() && Video_Toolbar(second)->isEnabled();
+    }));
+    EXPECT_EQ(second.windowTitle(), "Zarvic Video");
+    EXPECT_EQ(second.Form().AppItem()->CurMeshItem()->Mesh()->Total_Frames(), 5);
+}
+
 TEST_F(Window_Test, OpenedVideoLoadsWhileTheWindowKeepsRunningAndTheSliderShowsFrames)
 {
     // Twelve 10,000-vertex keyframes take the reader a while.
