@@ -63,7 +63,7 @@ public:
                         const std::vector<std::string>& paths, unsigned long generation,
                         const std::vector<std::string>& first_notes);
     // The "open video" command: the video read options, then Read_ZarvicVideo; without a
-    // camera file, Video_Default_View.
+    // camera file and with g_Frame_Model on, Video_Default_View.
     bool Open_Zarvic_Video(const std::vector<std::string>& paths);
     void MenuOpnZV_Click();
     // Waits for the keyframe reader (if one runs); its final calls are still only posted.

@@ -362,8 +362,9 @@ void Form1::Model_Camera(double yaw, double pitch)
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
-    const QVOGLPanel::Model_Pose pose =
-        points.empty() ? QVOGLPanel::Model_Pose{} : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
+    const QVOGLPanel::Model_Pose pose = points.empty()
+                                            ? QVOGLPanel::Model_Pose{}
+                                            : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
     m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,

@@ -15,6 +15,7 @@
 #include "utils/QVCHeldReports.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVCTimer.h"
+#include "utils/QVClassic.h"
 #include "utils/QVFileExtension.h"
 #include "utils/Throw_Debug_Msg.h"
 
@@ -273,7 +274,8 @@ bool Form1::Open_Zarvic_Video(const std::vector<std::string>& paths)
             Show_Message(m_VideoError);
         return false;
     }
-    if (!m_CameraBeside)
+    // With framing off the view keeps its camera, as it does for an image.
+    if (!m_CameraBeside && QVUtils::g_Frame_Model && !QVUtils::g_Classic)
         Video_Default_View();
     return true;
 }

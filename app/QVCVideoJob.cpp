@@ -450,7 +450,8 @@ Result QVCVideoJob::Run(const Options& o, const Progress& progress)
         return Fail(BAD_INPUT, "light file '" + light_file + "': " + error);
     if (!Apply_Settings(form, o.Settings, false, error))
         return Fail(BAD_INPUT, error);
-    // Without a camera file, keyframes made z up are seen from their front, as a still is.
+    // Without a camera file the keyframes are seen from the direction a still of the first
+    // is framed from (z up, long side, thin axis, box turn).
     const bool posed = camera.empty() && form.Pose_Video_Camera();
     if (o.Yaw != 0.0 || o.Pitch != 0.0)
         panel.Camera().Orbit(o.Yaw, o.Pitch);

@@ -7,6 +7,7 @@
 #include "tests/support/Cone.h"
 #include "tests/support/Keyframes.h"
 #include "tests/support/TestFiles.h"
+#include "utils/QVClassic.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +285,18 @@ TEST_F(VideoFixture, KeyframesWithoutACameraFileOpenInTheDefaultViewTurnedAsASti
     form->Wait_Animation();
     toolkit.Run_Posted();
     EXPECT_TRUE(panel.Camera() == elsewhere);
+
+    // With framing off the view keeps its camera, as it does for an image.
+    QVUtils::g_Frame_Model = false;
+    panel.Camera() = standard;
+    panel.Camera().Orbit(10.0, 5.0);
+    const QVOGLPanel::QVCCamera kept = panel.Camera();
+    const bool opened = form->Open_Zarvic_Video({cone, cone});
+    form->Wait_Animation();
+    toolkit.Run_Posted();
+    QVUtils::g_Frame_Model = true;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(panel.Camera() == kept);
 }
 
 TEST_F(VideoFixture, ObjListKeepsItsOrderAndAKeyframeThatDoesNotFitIsSkipped)
