@@ -413,8 +413,8 @@ TEST(CmdVideo, YawAndPitchTurnTheCameraAsAnOrbitedCameraFile)
 
 // Keyframes are seen from the direction a still of them is framed from, at the default
 // camera's distance: a cone standing on its z end from its front (as --pitch -90 shows it
-// with the pose switched off), an ellipsoid long along the view from its side; a cone
-// standing on its y end as before.
+// with the pose switched off), an ellipsoid long along the view from its side, a sheet lying
+// flat from above; a cone standing on its y end as before.
 TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
 {
     const fs::path dir = Scratch_Subdir("video-pose");
@@ -429,7 +429,23 @@ TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
                    std::to_string(2.0 * z);
         ellipsoid += line + "\n";
     }
+    // A sheet lying flat, which the default camera sees edge-on: no window of the view lay on
+    // it, and the video failed.
+    std::string sheet;
+    constexpr int kSide = 10;
+    for (int i = 0; i <= kSide; ++i)
+        for (int j = 0; j <= kSide; ++j)
+            sheet += "v " + std::to_string(i) + " " + std::to_string(0.1 * ((i + j) % 2)) + " " +
+                     std::to_string(j) + "\n";
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            const int a = i * (kSide + 1) + j + 1, b = a + kSide + 1;
+            sheet += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+                     std::to_string(b) + "\nf " + std::to_string(a + 1) + " " +
+                     std::to_string(b + 1) + " " + std::to_string(b) + "\n";
+        }
     for (const int k : {0, 1}) {
+        std::ofstream(dir / ("sheet_" + std::to_string(k) + ".obj")) << sheet;
         std::ofstream(dir / ("z_" + std::to_string(k) + ".obj")) << Cone_Obj(0.8, 2.0, false);
         std::ofstream(dir / ("y_" + std::to_string(k) + ".obj")) << Cone_Obj(0.8, 2.0, true);
         std::ofstream(dir / ("long_" + std::to_string(k) + ".obj")) << ellipsoid;
@@ -458,6 +474,10 @@ TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
         const cv::Rect box = cv::boundingRect(object(name));
         return box.width / static_cast<double>(box.height);
     };
+    const auto share = [&](const std::string& name) {
+        const cv::Mat m = object(name);
+        return cv::countNonZero(m) / static_cast<double>(m.total());
+    };
     const struct {
         const char *keys, *name, *options;
         std::function<double(const std::string&)> measure;
@@ -468,6 +488,7 @@ TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
         {"long", "side", "", aspect, 2.0, 10.0},
         {"long", "end", " --set AppParam.Long_Side=false", aspect, 0.67, 1.5},
         {"long", "fixed", " --set AppParam.Frame_Model=false", aspect, 0.67, 1.5},
+        {"sheet", "above", "", share, 0.1, 1.0},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(run(c.keys, c.name, c.options).empty()) << c.name;
