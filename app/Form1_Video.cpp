@@ -300,6 +300,15 @@ void Form1::Video_Default_View()
     }
 }
 
+void Form1::Reset_Camera()
+{
+    QVCAppItem* item = mp_AppItem.get();
+    if (item && item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video)
+        Video_Default_View();
+    else
+        Model_Camera();
+}
+
 void Form1::MenuOpnZV_Click()
 {
     if (!m_Toolkit)

@@ -199,8 +199,8 @@ bool MainWindow::Open_Model(const std::string& path)
 
 void MainWindow::Reset_View()
 {
-    // Back to the view a model opens with: framed when framing is on, else the default.
-    mp_Form->Model_Camera();
+    // Back to the view a model or a video opens with when it has no camera file.
+    mp_Form->Reset_Camera();
     mp_Panel->Invalidate();
     mp_LightPanel->update();
 }

@@ -98,6 +98,19 @@ TEST_F(Window_Test, OpenedVideoLoadsWhileTheWindowKeepsRunningAndTheSliderShowsF
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(Window_Test, ResetViewGivesAVideoTheViewItOpenedWith)
+{
+    const fs::path dir = Walk("gui-walk-reset");
+    open_answers.push_back((dir / "walk.zv").string());
+    Trigger("MenuOpnZV");
+    ASSERT_TRUE(Wait_For([&] { return Video_Toolbar(*window)->isEnabled(); }));
+    const QVOGLPanel::QVCCamera opened = Panel().Camera();
+    Panel().Mouse_Drag(QVOGLPanel::QVEnumMouseButton::Left, 70, 20);
+    ASSERT_FALSE(Panel().Camera() == opened);
+    Trigger("MenuResetView");
+    EXPECT_TRUE(Panel().Camera() == opened);
+}
+
 TEST_F(Window_Test, RecordingAVideoWritesEveryFrameWithThreeDigitNumbers)
 {
     const fs::path dir = Walk("gui-walk");
