@@ -74,6 +74,8 @@ public:
     // What the last Read_ZarvicVideo found wrong with a ".zv" file ("FILE line N: reason") or
     // with the first keyframe ("cannot read keyframe FILE:LINE: reason").
     const std::string& Video_Error() const { return m_VideoError; }
+    // The ".zv" file the current video was read from; empty for a list of keyframes.
+    const std::string& Video_File() const { return m_VideoFile; }
 
     // The five stages of one video frame: random splats on the first frame, moved splats after.
     bool ZarvicVideo_Create(QVCAppItem* app_item, QVCMeshItem* mesh_item, bool first_frame);
@@ -290,6 +292,7 @@ private:
     unsigned long m_AnimeGeneration = 0;      // which video item posted calls belong to
     std::vector<std::string> m_AnimeSkipped;  // written by the worker, read after Wait_Animation
     std::string m_VideoError;
+    std::string m_VideoFile;
     bool m_AnimeSliderSuspend = false;
     bool m_TimerRunning = false;
     bool m_LastFrameOk = false;

@@ -163,6 +163,7 @@ bool Form1::Read_ZarvicVideo(const QVCAIOProp* options, const std::vector<std::s
         return false;
     }
     Active_AppItem(app_item);
+    m_VideoFile = extension == ".zv" ? paths.front() : std::string();
     if (m_Toolkit) {
         m_Toolkit->Set_Status(QVCommands::App_Status, "Reading the first keyframe...done");
         m_Toolkit->Set_Progress(100);

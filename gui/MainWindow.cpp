@@ -174,17 +174,21 @@ void MainWindow::Generate()
 
 void MainWindow::Open_At_Start(const std::string& path)
 {
-    if (!m_Ready)
-        m_StartModel = path;
-    else if (QVUtils::Lower_Extension(path) == ".zv")
-        // Says itself why a video cannot be opened.
-        mp_Form->Open_Zarvic_Video({path});
-    else
+    if (m_Ready)
         Open_Model(path);
+    else
+        m_StartModel = path;
 }
 
 bool MainWindow::Open_Model(const std::string& path)
 {
+    if (QVUtils::Lower_Extension(path) == ".zv") {
+        // Says itself why a video cannot be opened.
+        const bool opened = mp_Form->Open_Zarvic_Video({path});
+        Note_Opened_Model();
+        Refresh_Forms();
+        return opened;
+    }
     const bool opened = mp_Form->Open_Zarvic_Image(path);
     if (!opened)
         mp_Toolkit->Show_Message("Cannot open " + QFileInfo(QString::fromStdString(path))
@@ -220,10 +224,15 @@ QStringList MainWindow::Recent_Files() const
 void MainWindow::Note_Opened_Model()
 {
     ZarvicImage::QVCAppItem* item = mp_Form->AppItem();
-    if (!item || !item->CurMeshItem() ||
-        item->AppProp().App_Mode() != ZarvicImage::QVEnumAppMode::Zarvic_Image)
+    if (!item || !item->CurMeshItem())
         return;
-    const std::string& file = item->CurMeshItem()->MeshProp().File();
+    // A video is noted by its ".zv" file; a list of keyframes has no one file to reopen.
+    const ZarvicImage::QVEnumAppMode mode = item->AppProp().App_Mode();
+    const std::string file = mode == ZarvicImage::QVEnumAppMode::Zarvic_Image
+                                 ? item->CurMeshItem()->MeshProp().File()
+                             : mode == ZarvicImage::QVEnumAppMode::Zarvic_Video
+                                 ? mp_Form->Video_File()
+                                 : std::string();
     if (file.empty() || file == m_NotedModel)
         return;
     m_NotedModel = file;
@@ -438,7 +447,7 @@ void MainWindow::Form_Init()
     m_Ready = true;
     mp_Panel->update();
     if (!m_StartModel.empty())
-        Open_At_Start(std::exchange(m_StartModel, std::string()));
+        Open_Model(std::exchange(m_StartModel, std::string()));
 }
 
 std::string MainWindow::Form_Status() const

@@ -52,10 +52,10 @@ public:
     // The "Animation Properties" form (a right click on "Play", or Option > Player).
     void Show_Animation_Properties();
 
-    // A model to open as soon as the view is ready (the one named on the command line); a
-    // ".zv" file opens its video.
+    // A model to open as soon as the view is ready (the one named on the command line).
     void Open_At_Start(const std::string& path);
-    // Opens a model by name, as File > Open does; a failure is one message with the reason.
+    // Opens a model by name, as File > Open does, or the video of a ".zv" file; a failure is
+    // one message with the reason.
     bool Open_Model(const std::string& path);
     // View > Reset View: the camera a model without a camera file of its own opens with.
     void Reset_View();

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
@@ -95,6 +97,28 @@ TEST_F(Window_Test, OpenedVideoLoadsWhileTheWindowKeepsRunningAndTheSliderShowsF
     EXPECT_EQ(Form().AppItem()->CurMeshItem()->Mesh()->Frame_Idx(), 7);
     EXPECT_EQ(Video_Toolbar(*window)->findChild<QLabel*>("AnimeSliderText")->text(), "7");
     EXPECT_EQ(Form().AppItem()->CurMeshItem()->DecalCntr(), nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Window_Test, OpenedVideoFilesAreRecentFilesAndOpenAgainFromTheMenu)
+{
+    const fs::path dir = Walk("gui-walk-recent");
+    const QString walk = QFileInfo(QString::fromStdString((dir / "walk.zv").string())).absoluteFilePath();
+    open_answers.push_back((dir / "walk.zv").string());
+    Trigger("MenuOpnZV");
+    ASSERT_TRUE(Wait_For([&] { return Video_Toolbar(*window)->isEnabled(); }));
+    ASSERT_FALSE(window->Recent_Files().isEmpty());
+    EXPECT_EQ(window->Recent_Files().front(), walk);
+
+    Open_Bunny();
+    QMenu* recent = window->findChild<QMenu*>("RecentFiles");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->actions().size(), 2);
+    recent->actions().at(1)->trigger();
+    ASSERT_TRUE(Wait_For([&] { return Video_Toolbar(*window)->isEnabled(); }));
+    EXPECT_EQ(window->windowTitle(), "Zarvic Video");
+    EXPECT_EQ(Form().AppItem()->CurMeshItem()->Mesh()->Total_Frames(), 5);
+    EXPECT_EQ(window->Recent_Files().front(), walk);
     EXPECT_TRUE(messages.empty());
 }
 
