@@ -312,25 +312,33 @@ bool Stands_Z_Up(const QVCAppMesh& mesh)
     return margins[2] > kClearly && margins[1] < 0.0;
 }
 
+// A model's pose and the view axes it is framed along.
+struct Posed {
+    QVOGLPanel::Model_Pose pose;
+    QVOGLPanel::QVCCamera::View_Axes axes;
+};
+
 // The pose a model gets before it is framed: z up when it stands so, from its long side when
 // QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
 // model of boxes seen square on from there; no turn for other models, nor for a thin model
 // framed across its thin axis. Three quarters of the area square to the view or along it:
 // every side shows one grey, or none at all edge-on, and the splats cannot carry the shape.
-QVOGLPanel::Model_Pose Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points)
+// The axes come with it, so that only a turned model is walked a second time.
+Posed Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points)
 {
     constexpr double kSquareShare = 0.75;
-    QVOGLPanel::Model_Pose pose;
-    pose.z_up = Stands_Z_Up(mesh);
-    pose.long_side = QVUtils::g_Long_Side;
-    const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
-    const QVUtils::Vec3d& back = axes.back;
-    if (axes.thin || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
+    Posed posed;
+    posed.pose.z_up = Stands_Z_Up(mesh);
+    posed.pose.long_side = QVUtils::g_Long_Side;
+    posed.axes = QVOGLPanel::QVCCamera::Framing_Axes(points, posed.pose);
+    const QVUtils::Vec3d& back = posed.axes.back;
+    if (posed.axes.thin || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
         mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
-        return pose;
-    pose.yaw = QVUtils::g_Square_Yaw;
-    pose.pitch = QVUtils::g_Square_Pitch;
-    return pose;
+        return posed;
+    posed.pose.yaw = QVUtils::g_Square_Yaw;
+    posed.pose.pitch = QVUtils::g_Square_Pitch;
+    posed.axes = QVOGLPanel::QVCCamera::Framing_Axes(points, posed.pose);
+    return posed;
 }
 
 } // namespace
@@ -362,13 +370,12 @@ void Form1::Model_Camera(double yaw, double pitch)
     // 60 % of the view's tighter direction: large enough that the splats can carry the
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
-    const QVOGLPanel::Model_Pose pose = points.empty()
-                                            ? QVOGLPanel::Model_Pose{}
-                                            : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
-    m_FramedAxes = QVOGLPanel::QVCCamera::Framing_Axes(points, pose);
+    const Posed posed =
+        points.empty() ? Posed{} : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
+    m_FramedAxes = posed.axes;
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
-        yaw, pitch, pose);
+        yaw, pitch, posed.pose);
 }
 
 bool Form1::Pose_Video_Camera()
@@ -376,8 +383,8 @@ bool Form1::Pose_Video_Camera()
     const std::vector<QVUtils::Vec3d> points = Framing_Points();
     if (!m_OGLPanel || points.empty())
         return false;
-    const QVOGLPanel::QVCCamera::View_Axes axes = QVOGLPanel::QVCCamera::Framing_Axes(
-        points, Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points));
+    const QVOGLPanel::QVCCamera::View_Axes axes =
+        Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points).axes;
     const QVOGLPanel::QVCCamera::View_Axes plain;
     if (axes.back == plain.back && axes.up == plain.up)
         return false;

@@ -182,15 +182,10 @@ void MainWindow::Open_At_Start(const std::string& path)
 
 bool MainWindow::Open_Model(const std::string& path)
 {
-    if (QVUtils::Lower_Extension(path) == ".zv") {
-        // Says itself why a video cannot be opened.
-        const bool opened = mp_Form->Open_Zarvic_Video({path});
-        Note_Opened_Model();
-        Refresh_Forms();
-        return opened;
-    }
-    const bool opened = mp_Form->Open_Zarvic_Image(path);
-    if (!opened)
+    // A video says itself why it cannot be opened.
+    const bool video = QVUtils::Lower_Extension(path) == ".zv";
+    const bool opened = video ? mp_Form->Open_Zarvic_Video({path}) : mp_Form->Open_Zarvic_Image(path);
+    if (!opened && !video)
         mp_Toolkit->Show_Message("Cannot open " + QFileInfo(QString::fromStdString(path))
                                                       .fileName()
                                                       .toStdString() +
