@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "utils/QVHugePageHeap.h"
 
+#include <opencv2/core/utility.hpp>
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -48,6 +49,12 @@ bool Asks_For_Help(const Args& args)
 // the user chose otherwise; the pixels are the same either way.
 void Prefer_Single_Raster_Thread() { ::setenv("LP_NUM_THREADS", "0", 0); }
 
+// OpenCV starts a pool of one thread per core at its first parallel call (a threshold in the
+// object mask's contours). Our images are the size of the view, so the pool gains nothing,
+// and on a machine of many cores its threads' stacks and heaps were 6 MiB of a picture's
+// peak memory; a batch already runs a picture per core. The results are the same.
+void Prefer_Serial_Image_Operations() { cv::setNumThreads(0); }
+
 } // namespace
 
 const std::vector<Command>& Commands() { return Registry(); }
@@ -79,6 +86,7 @@ int main(int argc, char** argv)
     using namespace ZarvicCli;
     QVUtils::Prefer_Huge_Page_Heap();
     Prefer_Single_Raster_Thread();
+    Prefer_Serial_Image_Operations();
     if (argc < 2)
         return Usage_Error("missing command (try 'zarvic --help')");
     const std::string first = argv[1];

@@ -145,11 +145,16 @@ std::vector<QVCAnalyzer::Alone_Read> QVCAnalyzer::Render_Alone(const std::vector
         }
     glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
     glEnable(GL_SCISSOR_TEST);
+    // A group may hold hundreds of decals, and the renderer keeps every queued draw's vertices
+    // and bins until it rasterises them (17 MB at the dragon's peak); finishing now and then
+    // bounds that. The pixels are the same.
+    int queued = 0;
     for (const std::vector<std::size_t>& group : Group_Apart(boxes, drawn)) {
         for (std::size_t i : group) {
             glScissor(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             Draw_Patch(*decals[i]);
+            QVUtils::Finish_Every(queued);
         }
         for (std::size_t i : group)
             reads[i] = {Read_Red(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h), boxes[i].x,
