@@ -318,25 +318,39 @@ struct Posed {
     QVOGLPanel::QVCCamera::View_Axes axes;
 };
 
-// The pose a model gets before it is framed: z up when it stands so, from its long side when
-// QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
-// model of boxes seen square on from there; no turn for other models, nor for a thin model
-// framed across its thin axis. Three quarters of the area square to the view or along it:
-// every side shows one grey, or none at all edge-on, and the splats cannot carry the shape.
-// The axes come with it, so that only a turned model is walked a second time.
-Posed Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points)
+// Whether a model is one of boxes the view along `back` sees square on: three quarters of
+// its area square to the view or along it, so every side shows one grey, or none at all
+// edge-on, and the splats cannot carry the shape.
+bool Seen_Square_On(const QVCAppMesh& mesh, const QVUtils::Vec3d& back)
 {
     constexpr double kSquareShare = 0.75;
+    if (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0)
+        return false;
+    return mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) >= kSquareShare;
+}
+
+// The pose a model gets before it is framed: z up when it stands so, from its long side when
+// QVUtils::g_Long_Side asks, turned by (QVUtils::g_Square_Yaw, g_Square_Pitch) when it is a
+// model of boxes seen square on from there, and, for a still (`from_above`), seen
+// QVUtils::g_Eye_Pitch above that view otherwise; no turn for a thin model framed across its
+// thin axis. The axes come with it, so that only a turned model is walked a second time.
+Posed Pose_For(const QVCAppMesh& mesh, const std::vector<QVUtils::Vec3d>& points,
+               bool from_above)
+{
     Posed posed;
     posed.pose.z_up = Stands_Z_Up(mesh);
     posed.pose.long_side = QVUtils::g_Long_Side;
     posed.axes = QVOGLPanel::QVCCamera::Framing_Axes(points, posed.pose);
-    const QVUtils::Vec3d& back = posed.axes.back;
-    if (posed.axes.thin || (QVUtils::g_Square_Yaw == 0.0 && QVUtils::g_Square_Pitch == 0.0) ||
-        mesh.Square_Share(OpenMesh::Vec3d(back.x, back.y, back.z)) < kSquareShare)
+    if (posed.axes.thin)
         return posed;
-    posed.pose.yaw = QVUtils::g_Square_Yaw;
-    posed.pose.pitch = QVUtils::g_Square_Pitch;
+    if (Seen_Square_On(mesh, posed.axes.back)) {
+        posed.pose.yaw = QVUtils::g_Square_Yaw;
+        posed.pose.pitch = QVUtils::g_Square_Pitch;
+    } else if (from_above && QVUtils::g_Eye_Pitch != 0.0) {
+        posed.pose.pitch = QVUtils::g_Eye_Pitch;
+    } else {
+        return posed;
+    }
     posed.axes = QVOGLPanel::QVCCamera::Framing_Axes(points, posed.pose);
     return posed;
 }
@@ -371,7 +385,7 @@ void Form1::Model_Camera(double yaw, double pitch)
     // model's shading, with a fifth of the view on each side for the background it hides in.
     constexpr double kFill = 0.6;
     const Posed posed =
-        points.empty() ? Posed{} : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points);
+        points.empty() ? Posed{} : Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points, true);
     m_FramedAxes = posed.axes;
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
@@ -383,8 +397,10 @@ bool Form1::Pose_Video_Camera()
     const std::vector<QVUtils::Vec3d> points = Framing_Points();
     if (!m_OGLPanel || points.empty())
         return false;
+    // Level, not from above: the dragon's animation measured worse seen from above (largest
+    // window AUC 0.596 against 0.572 over three seeds), its keyframes not being framed.
     const QVOGLPanel::QVCCamera::View_Axes axes =
-        Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points).axes;
+        Pose_For(*mp_AppItem->CurMeshItem()->Mesh(), points, false).axes;
     const QVOGLPanel::QVCCamera::View_Axes plain;
     if (axes.back == plain.back && axes.up == plain.up)
         return false;

@@ -240,7 +240,8 @@ QVCImageJob::QVCImageJob()
     : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
       m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
       m_Light_Pitch(QVUtils::g_Light_Pitch), m_Square_Yaw(QVUtils::g_Square_Yaw),
-      m_Square_Pitch(QVUtils::g_Square_Pitch), m_Find_Up(QVUtils::g_Find_Up),
+      m_Square_Pitch(QVUtils::g_Square_Pitch), m_Eye_Pitch(QVUtils::g_Eye_Pitch),
+      m_Find_Up(QVUtils::g_Find_Up),
       m_Long_Side(QVUtils::g_Long_Side)
 {
 }
@@ -265,6 +266,7 @@ void QVCImageJob::Restore_Process_State() const
     QVUtils::g_Light_Pitch = m_Light_Pitch;
     QVUtils::g_Square_Yaw = m_Square_Yaw;
     QVUtils::g_Square_Pitch = m_Square_Pitch;
+    QVUtils::g_Eye_Pitch = m_Eye_Pitch;
     QVUtils::g_Find_Up = m_Find_Up;
     QVUtils::g_Long_Side = m_Long_Side;
     QVUtils::QV_Rand_Restart();

@@ -87,6 +87,7 @@ private:
     double m_Light_Pitch;
     double m_Square_Yaw;
     double m_Square_Pitch;
+    double m_Eye_Pitch;
     bool m_Find_Up;
     bool m_Long_Side;
 };

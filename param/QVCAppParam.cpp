@@ -19,6 +19,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Light_Pitch", &T::Light_Pitch, &T::set_Light_Pitch).In("Others")
             .Property("Square_Yaw", &T::Square_Yaw, &T::set_Square_Yaw).In("Others")
             .Property("Square_Pitch", &T::Square_Pitch, &T::set_Square_Pitch).In("Others")
+            .Property("Eye_Pitch", &T::Eye_Pitch, &T::set_Eye_Pitch).In("Others")
             .Property("Find_Up", &T::Find_Up, &T::set_Find_Up).In("Others")
             .Property("Long_Side", &T::Long_Side, &T::set_Long_Side).In("Others")
             .Build();
@@ -56,6 +57,10 @@ void QVCAppParam::set_Square_Yaw(double value) { QVUtils::g_Square_Yaw = value; 
 double QVCAppParam::Square_Pitch() const { return QVUtils::g_Square_Pitch; }
 
 void QVCAppParam::set_Square_Pitch(double value) { QVUtils::g_Square_Pitch = value; }
+
+double QVCAppParam::Eye_Pitch() const { return QVUtils::g_Eye_Pitch; }
+
+void QVCAppParam::set_Eye_Pitch(double value) { QVUtils::g_Eye_Pitch = value; }
 
 bool QVCAppParam::Find_Up() const { return QVUtils::g_Find_Up; }
 

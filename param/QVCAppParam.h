@@ -40,6 +40,10 @@ public:
     void set_Square_Yaw(double value);
     double Square_Pitch() const;
     void set_Square_Pitch(double value);
+    // A view of QVUtils::g_Eye_Pitch: how far above the default direction other framed
+    // models are seen.
+    double Eye_Pitch() const;
+    void set_Eye_Pitch(double value);
     // A view of QVUtils::g_Find_Up: a framed model standing on its z end is seen z up.
     bool Find_Up() const;
     void set_Find_Up(bool value);

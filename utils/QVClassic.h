@@ -37,6 +37,14 @@ extern double g_Light_Pitch;
 extern double g_Square_Yaw;
 extern double g_Square_Pitch;
 
+// How far above the default direction, in degrees, a framed model is seen when it is neither
+// a model of boxes turned by g_Square_Yaw and g_Square_Pitch nor a thin model seen across its
+// thin axis: a little above, as one looks at a thing on a table. Seen at eye level, every
+// level surface at the eye's height (a table top, a lamp's base, a plane's wings) is edge-on,
+// one dark line in the shading that squashed splats cannot carry. 0 keeps the eye level.
+// AppParam.Eye_Pitch shows and sets it.
+extern double g_Eye_Pitch;
+
 // When on (the default) and a model is framed, a model that stands on its z end and not on its
 // y end (its surface's centroid above the lowest points along z and not above those along y:
 // a figure or an animal made z up, as CAD, 3D printing and many modelling tools make them) is

@@ -34,14 +34,21 @@ struct ItemsFixture : ::testing::Test {
     QVCHeadlessToolkit toolkit;
     std::unique_ptr<Form1> form;
 
+    // The framing tests below look along the turns they are about; the eye's pitch above a
+    // framed model has a test of its own.
+    const double kept_eye_pitch = QVUtils::g_Eye_Pitch;
+
     void SetUp() override
     {
+        QVUtils::g_Eye_Pitch = 0.0;
         ASSERT_TRUE(light.Create(38, 38)) << light.Error();
         ASSERT_TRUE(panel.Create(64, 48)) << panel.Error();
         form = std::make_unique<Form1>(&panel, &light, &toolkit);
         form->Form_Init();
         ASSERT_EQ(form->TextureList().size(), 1u) << "data/circle.png should load";
     }
+
+    void TearDown() override { QVUtils::g_Eye_Pitch = kept_eye_pitch; }
 
     // A copy of bunny.obj named model.obj in its own folder.
     fs::path Model_Copy(const std::string& folder)
@@ -283,6 +290,47 @@ TEST_F(ItemsFixture, ModelSeenEndOnIsFramedFromItsLongSide)
     }
     QVUtils::g_Long_Side = true;
     QVUtils::g_Find_Up = kept_find_up;
+}
+
+// A framed model is seen from AppParam.Eye_Pitch above the direction its other turns give,
+// lit from above that view: a cone standing on y from above its front, one made z up from
+// above its front with z up; a model of boxes keeps its own turn, a square lying flat is seen
+// from above as before, and 0 keeps the eye level.
+TEST_F(ItemsFixture, FramedModelIsSeenFromALittleAboveItsDirection)
+{
+    const fs::path dir = Scratch_Subdir("eye-pitch-framing");
+    std::ofstream(dir / "y.obj") << Cone_Obj(1.0, 2.0, true);
+    std::ofstream(dir / "z.obj") << Cone_Obj(1.0, 2.0);
+    std::ofstream(dir / "box.obj") << Box_Obj(0.0);
+    std::ofstream(dir / "flat.obj") << "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 3 2\nf 1 4 3\n";
+    const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
+    const auto turned = [](QVUtils::Vec3d back, QVUtils::Vec3d up, double yaw, double pitch) {
+        QVOGLPanel::QVCCamera c;
+        c.Look_At(back.x, back.y, back.z, 0, 0, 0, up.x, up.y, up.z);
+        c.Orbit(yaw, pitch);
+        return (c.Eye() - c.Center()).Normalized();
+    };
+    const QVUtils::Vec3d front(0, 0, 1), y_up(0, 1, 0), z_front(0, -1, 0), z_up(0, 0, 1);
+    struct Case {
+        const char* model;
+        double eye_pitch;
+        QVUtils::Vec3d expected, up;
+    } cases[] = {
+        {"y.obj", 10.0, turned(front, y_up, 0.0, 10.0), y_up},
+        {"y.obj", 0.0, front, y_up},
+        {"z.obj", 15.0, turned(z_front, z_up, 0.0, 15.0), z_up},
+        {"box.obj", 10.0, turned(front, y_up, QVUtils::g_Square_Yaw, QVUtils::g_Square_Pitch), y_up},
+        {"flat.obj", 10.0, y_up, QVUtils::Vec3d()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.model) + " " + std::to_string(k.eye_pitch));
+        QVUtils::g_Eye_Pitch = k.eye_pitch;
+        Open(dir / k.model);
+        EXPECT_GT(from(panel.Camera()).Dot(k.expected), 1.0 - 1e-9);
+        // The light stands above the view: further up than the eye.
+        if (k.up.Length() > 0.0)
+            EXPECT_GT(from(light.Camera()).Dot(k.up), from(panel.Camera()).Dot(k.up) + 0.1);
+    }
 }
 
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)

@@ -156,7 +156,8 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
     // (two-sided, as a thin sheet is); shaded by its front alone, it is black. The default
     // light stands 4 degrees left of the eye and 12 above (at the eye for classic pictures):
     // it lights the tilted square at cos = 0.668 (grey 170), and of two squares turned 30
-    // degrees left and right of the eye the left one more (0.879 and 0.811).
+    // degrees left and right of the eye the left one more (0.879 and 0.811). The eye stays
+    // level (AppParam.Eye_Pitch 0), so that the angles are the ones the geometry gives.
     const fs::path dir = Scratch_Subdir("image-shaded");
     const std::string tilted = "v -1 0 0\nv 1 0 0\nv 1 1 -1.7320508\nv -1 1 -1.7320508\n";
     const std::string eye = " --set AppParam.Light_Yaw=0 --set AppParam.Light_Pitch=0";
@@ -190,7 +191,8 @@ TEST(CmdImage, ShadedPictureIsLambertGreyOfTheLight)
         std::ofstream(dir / "tilted.obj") << c.vertices << c.faces;
         const Zarvic_Result r = Run_Zarvic(
             "image " + Quoted(dir / "tilted.obj") + " -o " + Quoted(dir / "shaded.png") +
-            " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png") + c.options);
+            " --mode shaded --size 200x150 --mask " + Quoted(dir / "mask.png") +
+            " --set AppParam.Eye_Pitch=0" + c.options);
         ASSERT_EQ(r.status, 0) << r.err;
         const cv::Mat shaded = cv::imread((dir / "shaded.png").string(), cv::IMREAD_COLOR);
         const cv::Mat mask = cv::imread((dir / "mask.png").string(), cv::IMREAD_GRAYSCALE);

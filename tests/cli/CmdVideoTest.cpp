@@ -500,6 +500,8 @@ TEST(CmdVideo, KeyframesAreSeenFromTheDirectionAStillIsFramedFrom)
     EXPECT_TRUE(run("z", "front", "") ==
                 run("z", "by_hand", " --set AppParam.Find_Up=false --pitch -90"));
     EXPECT_TRUE(run("y", "y_on", "") == run("y", "y_off", " --set AppParam.Frame_Model=false"));
+    // A still's eye is a little above its model; a video's stays level.
+    EXPECT_TRUE(run("z", "front", "") == run("z", "pitched", " --set AppParam.Eye_Pitch=30"));
 }
 
 // Splats ride on the surface: from one frame to the next the object's ink changes far less

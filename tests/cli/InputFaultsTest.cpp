@@ -209,7 +209,8 @@ TEST(InputFaults, ModelLyingFlatIsFramedFromAbove)
 
 // A rod 35 times as long as it is thick, 160 pixels wide: about 3 pixels tall, no splat fits on
 // it. The one error line says so and what to change; at 300 x 200 the picture is made. Seen
-// square on: a box model is otherwise turned, which shows the rod thicker.
+// square on and at eye level: a box model is otherwise turned, and any other model seen from
+// a little above, either of which shows the rod thicker.
 TEST(InputFaults, ModelNoSplatFitsOnIsNamed)
 {
     const fs::path dir = Scratch_Subdir("no-splat");
@@ -220,7 +221,8 @@ TEST(InputFaults, ModelNoSplatFitsOnIsNamed)
            "f 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n";
     const std::string command = "image " + Quoted(dir / "rod.obj") + " -o " +
                                 Quoted(dir / "out.png") +
-                                " --set AppParam.Square_Yaw=0 --set AppParam.Square_Pitch=0";
+                                " --set AppParam.Square_Yaw=0 --set AppParam.Square_Pitch=0"
+                                " --set AppParam.Eye_Pitch=0";
     const Zarvic_Result small = Run_Zarvic(command + " --size 160x120");
     EXPECT_EQ(small.status, 1);
     EXPECT_TRUE(Contains(small.err, "zarvic: image: no splat fits on the model (it is too small "

@@ -93,6 +93,7 @@ const Row kDefaults[] = {
     {"AppParam.Light_Pitch", "double", "12", "Others", ""},
     {"AppParam.Square_Yaw", "double", "30", "Others", ""},
     {"AppParam.Square_Pitch", "double", "25", "Others", ""},
+    {"AppParam.Eye_Pitch", "double", "10", "Others", ""},
     {"AppParam.Find_Up", "bool", "true", "Others", ""},
     {"AppParam.Long_Side", "bool", "true", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
