@@ -7,6 +7,7 @@
 #include "mesh/QVCRenderInfo.h"
 #include "mesh/QVCTriStripKernel.h"
 #include "analysis/QVCAppMesh.h"
+#include "analysis/QVCMirrorGaps.h"
 #include "app/QVCMeshItem.h"
 #include "utils/QVCTimer.h"
 #include "utils/QVClassic.h"
@@ -16,6 +17,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -298,18 +300,36 @@ bool Form1::Read_ZarvicImage(const QVCIOProp* options, const std::string& path)
 
 namespace {
 
+// Whether y is a model's side-to-side axis: it is mirror-symmetric across y, its image about
+// as near its surface as the measure's points are to each other, and clearly not across z,
+// its image a fiftieth of its size away or more (QVUtils::g_Mirror_Up).
+bool Sides_Along_Y(const QVCAppMesh& mesh)
+{
+    constexpr double kSame = 1.5, kApart = 3.0, kFar = 0.02;
+    if (!QVUtils::g_Mirror_Up)
+        return false;
+    const QVCMirrorGaps mirror = QVCMirrorGaps::Of(mesh);
+    if (!(mirror.spacing >= 0.0))
+        return false;
+    return mirror.gaps[1] <= kSame * mirror.spacing &&
+           mirror.gaps[2] > std::max(kApart * mirror.spacing, kFar);
+}
+
 // Whether a model stands on its z end and not on its y end (QVUtils::g_Find_Up): a file
 // made z up, which the default direction would show from above.
 bool Stands_Z_Up(const QVCAppMesh& mesh)
 {
     // Clearly on z and not at all on y: a model that stands on neither end (a dragon on a
-    // tail and one foot) keeps the default, as does one that stands on both (a box) or only
-    // just on y (a fish on its belly, symmetric enough to balance in the measure).
+    // tail and one foot) keeps the default. One that stands on both (a box, a car) or only
+    // just on y (a fish on its belly, symmetric enough to balance in the measure) is z up
+    // when y is its side-to-side axis, and keeps the default otherwise.
     constexpr double kClearly = 0.02;
     if (!QVUtils::g_Find_Up)
         return false;
     const OpenMesh::Vec3d margins = mesh.Support_Margins();
-    return margins[2] > kClearly && margins[1] < 0.0;
+    if (!(margins[2] > kClearly))
+        return false;
+    return margins[1] < 0.0 || Sides_Along_Y(mesh);
 }
 
 // A model's pose and the view axes it is framed along.

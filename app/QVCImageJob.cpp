@@ -241,7 +241,7 @@ QVCImageJob::QVCImageJob()
       m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
       m_Light_Pitch(QVUtils::g_Light_Pitch), m_Square_Yaw(QVUtils::g_Square_Yaw),
       m_Square_Pitch(QVUtils::g_Square_Pitch), m_Eye_Pitch(QVUtils::g_Eye_Pitch),
-      m_Find_Up(QVUtils::g_Find_Up),
+      m_Find_Up(QVUtils::g_Find_Up), m_Mirror_Up(QVUtils::g_Mirror_Up),
       m_Long_Side(QVUtils::g_Long_Side)
 {
 }
@@ -268,6 +268,7 @@ void QVCImageJob::Restore_Process_State() const
     QVUtils::g_Square_Pitch = m_Square_Pitch;
     QVUtils::g_Eye_Pitch = m_Eye_Pitch;
     QVUtils::g_Find_Up = m_Find_Up;
+    QVUtils::g_Mirror_Up = m_Mirror_Up;
     QVUtils::g_Long_Side = m_Long_Side;
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();

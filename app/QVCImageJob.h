@@ -89,6 +89,7 @@ private:
     double m_Square_Pitch;
     double m_Eye_Pitch;
     bool m_Find_Up;
+    bool m_Mirror_Up;
     bool m_Long_Side;
 };
 

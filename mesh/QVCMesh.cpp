@@ -403,19 +403,6 @@ bool QVCMesh::Has_Border() const
     return false;
 }
 
-template <class F>
-void QVCMesh::For_Fan_Triangles(FaceHandle face, F f) const
-{
-    auto v = cfv_begin(face);
-    const OpenMesh::Vec3d p0 = point(*v);
-    OpenMesh::Vec3d previous = point(*++v);
-    for (++v; v.is_valid(); ++v) {
-        const OpenMesh::Vec3d p = point(*v);
-        f(p0, previous, p);
-        previous = p;
-    }
-}
-
 double QVCMesh::Square_Share(const OpenMesh::Vec3d& axis) const
 {
     const double length = axis.norm();

@@ -173,13 +173,13 @@ public:
     std::size_t VBO_Colors_Offset() const;
     std::size_t VBO_Size() const;
 
-private:
-    static constexpr std::size_t kVec3dBytes = 3 * sizeof(double);
-
     // Calls f(p0, p1, p2) for each triangle of the face's fan about its first corner, so that
     // polygons count as the triangles they are drawn as.
     template <class F>
     void For_Fan_Triangles(FaceHandle face, F f) const;
+
+private:
+    static constexpr std::size_t kVec3dBytes = 3 * sizeof(double);
 
     void Update_Corner_Normals();
 
@@ -210,5 +210,18 @@ private:
     std::unique_ptr<AABB> mp_AABB;
     std::unique_ptr<QVOGLExt::QVCVBO> mp_VBO;
 };
+
+template <class F>
+void QVCMesh::For_Fan_Triangles(FaceHandle face, F f) const
+{
+    auto v = cfv_begin(face);
+    const OpenMesh::Vec3d p0 = point(*v);
+    OpenMesh::Vec3d previous = point(*++v);
+    for (++v; v.is_valid(); ++v) {
+        const OpenMesh::Vec3d p = point(*v);
+        f(p0, previous, p);
+        previous = p;
+    }
+}
 
 } // namespace QVMesh

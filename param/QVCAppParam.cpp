@@ -21,6 +21,7 @@ const QVCClassInfo& QVCAppParam::Static_Class_Info()
             .Property("Square_Pitch", &T::Square_Pitch, &T::set_Square_Pitch).In("Others")
             .Property("Eye_Pitch", &T::Eye_Pitch, &T::set_Eye_Pitch).In("Others")
             .Property("Find_Up", &T::Find_Up, &T::set_Find_Up).In("Others")
+            .Property("Mirror_Up", &T::Mirror_Up, &T::set_Mirror_Up).In("Others")
             .Property("Long_Side", &T::Long_Side, &T::set_Long_Side).In("Others")
             .Build();
     return info;
@@ -65,6 +66,10 @@ void QVCAppParam::set_Eye_Pitch(double value) { QVUtils::g_Eye_Pitch = value; }
 bool QVCAppParam::Find_Up() const { return QVUtils::g_Find_Up; }
 
 void QVCAppParam::set_Find_Up(bool value) { QVUtils::g_Find_Up = value; }
+
+bool QVCAppParam::Mirror_Up() const { return QVUtils::g_Mirror_Up; }
+
+void QVCAppParam::set_Mirror_Up(bool value) { QVUtils::g_Mirror_Up = value; }
 
 bool QVCAppParam::Long_Side() const { return QVUtils::g_Long_Side; }
 

@@ -47,6 +47,10 @@ public:
     // A view of QVUtils::g_Find_Up: a framed model standing on its z end is seen z up.
     bool Find_Up() const;
     void set_Find_Up(bool value);
+    // A view of QVUtils::g_Mirror_Up: a model standing on both ends is z up when it is
+    // mirror-symmetric across y and not across z.
+    bool Mirror_Up() const;
+    void set_Mirror_Up(bool value);
     // A view of QVUtils::g_Long_Side: a framed model seen end-on is seen from its side.
     bool Long_Side() const;
     void set_Long_Side(bool value);

@@ -52,6 +52,13 @@ extern double g_Eye_Pitch;
 // AppParam.Find_Up shows and sets it.
 extern bool g_Find_Up;
 
+// When on (the default) with g_Find_Up, a framed model that stands clearly on its z end and
+// also on its y end (a car, a table or a fish of a z-up file, on its wheels, legs or belly
+// and just as well on a flat side) is taken as z up when it is mirror-symmetric across y and
+// not across z: the plane a thing is symmetric across stands upright, so y is then its
+// side-to-side axis. Off, such a model keeps y up. AppParam.Mirror_Up shows and sets it.
+extern bool g_Mirror_Up;
+
 // When on (the default) and a model is framed, a model half as long again along the view as
 // across it (an animal, a car or a fish facing the eye) is seen from its right side instead of
 // head-on. Off, it keeps the view along its length. AppParam.Long_Side shows and sets it.

@@ -231,24 +231,33 @@ TEST_F(ItemsFixture, ModelOfBoxesSeenSquareOnIsFramedFromTheRightAndAbove)
     QVUtils::g_Square_Pitch = kept_pitch;
 }
 
-// A model that stands on its z end and not on its y end (a file made z up) is seen from -y
-// with z up, lit from above that view; one standing along y, one lower along z than half its
-// width, or any with AppParam.Find_Up off keeps the default direction.
+// A model that stands on its z end and not on its y end (a file made z up), or on both and
+// mirror-symmetric across y and not across z, is seen from -y with z up, lit from above that
+// view; one standing along y, one lower along z than half its width, one standing on both
+// with AppParam.Mirror_Up off, or any with AppParam.Find_Up off keeps the default direction.
 TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
 {
     const fs::path dir = Scratch_Subdir("z-up-framing");
     std::ofstream(dir / "z.obj") << Cone_Obj(1.0, 2.0);
     std::ofstream(dir / "y.obj") << Cone_Obj(1.0, 2.0, true);
     std::ofstream(dir / "low.obj") << Cone_Obj(1.0, 0.9);
+    std::ofstream(dir / "tower.obj") << Tower_Obj();
     const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
     struct Case {
         const char* model;
-        bool find_up, z_up;
+        bool find_up, z_up, mirror_up = true;
     } cases[] = {{"z.obj", true, true}, {"z.obj", false, false}, {"y.obj", true, false},
-                 {"low.obj", true, false}};
+                 {"low.obj", true, false},
+                 // It stands on its flat side at the lowest y as well: mirror-symmetric across y
+                 // and not across z, it is z up; without looking at its symmetry, seen from above.
+                 {"tower.obj", true, true}, {"tower.obj", true, false, false}};
+    const double kept_yaw = QVUtils::g_Square_Yaw, kept_pitch = QVUtils::g_Square_Pitch;
+    QVUtils::g_Square_Yaw = QVUtils::g_Square_Pitch = 0.0; // the tower is a model of boxes
     for (const Case& k : cases) {
-        SCOPED_TRACE(std::string(k.model) + (k.find_up ? " finding up" : ""));
+        SCOPED_TRACE(std::string(k.model) + (k.find_up ? " finding up" : "") +
+                     (k.mirror_up ? "" : " not by symmetry"));
         QVUtils::g_Find_Up = k.find_up;
+        QVUtils::g_Mirror_Up = k.mirror_up;
         Open(dir / k.model);
         const QVOGLPanel::QVCCamera& view = panel.Camera();
         if (k.z_up) {
@@ -261,6 +270,9 @@ TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
         }
     }
     QVUtils::g_Find_Up = true;
+    QVUtils::g_Mirror_Up = true;
+    QVUtils::g_Square_Yaw = kept_yaw;
+    QVUtils::g_Square_Pitch = kept_pitch;
 }
 
 // A model half as long again along the view as across it (a cone lying along z, pointing at
@@ -328,8 +340,9 @@ TEST_F(ItemsFixture, FramedModelIsSeenFromALittleAboveItsDirection)
         Open(dir / k.model);
         EXPECT_GT(from(panel.Camera()).Dot(k.expected), 1.0 - 1e-9);
         // The light stands above the view: further up than the eye.
-        if (k.up.Length() > 0.0)
+        if (k.up.Length() > 0.0) {
             EXPECT_GT(from(light.Camera()).Dot(k.up), from(panel.Camera()).Dot(k.up) + 0.1);
+        }
     }
 }
 

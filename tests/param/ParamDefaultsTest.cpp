@@ -95,6 +95,7 @@ const Row kDefaults[] = {
     {"AppParam.Square_Pitch", "double", "25", "Others", ""},
     {"AppParam.Eye_Pitch", "double", "10", "Others", ""},
     {"AppParam.Find_Up", "bool", "true", "Others", ""},
+    {"AppParam.Mirror_Up", "bool", "true", "Others", ""},
     {"AppParam.Long_Side", "bool", "true", "Others", ""},
     {"AppProp", "QVCAppProp", "Application Properties", "", ""},
     {"AppProp.App_Mode", "QVEnumAppMode", "Zarvic_Image", "Information", "r"},
