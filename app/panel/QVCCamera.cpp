@@ -107,9 +107,10 @@ double Extent_Along(const Vec3d& extent, const Vec3d& axis)
 // thin line or a dot (a sheet lying flat, a relief standing sideways, a rod pointing at the
 // eye), is seen across its thin axis instead: face-on when one axis is thin, from the side
 // when x and y both are. Every other model keeps the default direction, or posed z up is seen
-// from -y with z up: the front view of a file made z up. One lower along z than half its width
-// keeps the default direction, from above then: its front would show a plaque lying on its
-// back, or a coiled snake, nearly edge-on. Posed to its long side, a model half as long again
+// from -y with z up: the front view of a file made z up. One lower along z than half its
+// narrower width keeps the default direction, from above then: flat both ways, a plaque lying
+// on its back or a coiled snake, its front would be nearly edge-on from every side. A car or a
+// teapot, lower than half its length but not than half its width, is seen from its front. Posed to its long side, a model half as long again
 // along the view as across it (an animal or a car facing the eye) is seen from its right side,
 // where its legs, wheels and length show, instead of head-on.
 View_Frame Frame_For(const std::vector<Vec3d>& points, const Model_Pose& pose)
@@ -127,7 +128,7 @@ View_Frame Frame_For(const std::vector<Vec3d>& points, const Model_Pose& pose)
         return {Vec3d(1, 0, 0), Vec3d(0, 0, -1), Vec3d(0, 1, 0), true};
     if (thin(extent.x) && (thin(extent.y) || !thin(extent.z))) // across x, or long along z
         return {Vec3d(0, 0, -1), Vec3d(0, 1, 0), Vec3d(1, 0, 0), true};
-    const View_Frame standing = pose.z_up && !(extent.z < 0.5 * std::max(extent.x, extent.y))
+    const View_Frame standing = pose.z_up && !(extent.z < 0.5 * std::min(extent.x, extent.y))
                                     ? View_Frame{Vec3d(1, 0, 0), Vec3d(0, 0, 1), Vec3d(0, -1, 0)}
                                     : View_Frame{Vec3d(1, 0, 0), Vec3d(0, 1, 0), Vec3d(0, 0, 1)};
     if (pose.long_side && Extent_Along(extent, standing.back) >=

@@ -233,8 +233,9 @@ TEST_F(ItemsFixture, ModelOfBoxesSeenSquareOnIsFramedFromTheRightAndAbove)
 
 // A model that stands on its z end and not on its y end (a file made z up), or on both and
 // mirror-symmetric across y and not across z, is seen from -y with z up, lit from above that
-// view; one standing along y, one lower along z than half its width, one standing on both
-// with AppParam.Mirror_Up off, or any with AppParam.Find_Up off keeps the default direction.
+// view; one standing along y, one lower along z than half its narrower width (a low cone),
+// one standing on both with AppParam.Mirror_Up off, or any with AppParam.Find_Up off keeps the
+// default direction.
 TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
 {
     const fs::path dir = Scratch_Subdir("z-up-framing");
@@ -242,6 +243,16 @@ TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
     std::ofstream(dir / "y.obj") << Cone_Obj(1.0, 2.0, true);
     std::ofstream(dir / "low.obj") << Cone_Obj(1.0, 0.9);
     std::ofstream(dir / "tower.obj") << Tower_Obj();
+    // A car of boxes 4 long, 1.6 wide and 1.2 tall on four wheels: lower than half its length
+    // but not than half its width, so its front is no plaque seen edge-on.
+    std::string car = Cuboid_Obj({-2.0, -0.8, 0.3}, {2.0, 0.8, 1.2});
+    int first = 9;
+    for (const double x : {-1.6, 1.0})
+        for (const double y : {-0.8, 0.5}) {
+            car += Cuboid_Obj({x, y, 0.0}, {x + 0.6, y + 0.3, 0.3}, first);
+            first += 8;
+        }
+    std::ofstream(dir / "car.obj") << car;
     const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
     struct Case {
         const char* model;
@@ -250,7 +261,8 @@ TEST_F(ItemsFixture, ModelStandingOnItsZEndIsSeenFromTheFrontWithZUp)
                  {"low.obj", true, false},
                  // It stands on its flat side at the lowest y as well: mirror-symmetric across y
                  // and not across z, it is z up; without looking at its symmetry, seen from above.
-                 {"tower.obj", true, true}, {"tower.obj", true, false, false}};
+                 {"tower.obj", true, true}, {"tower.obj", true, false, false},
+                 {"car.obj", true, true}};
     const double kept_yaw = QVUtils::g_Square_Yaw, kept_pitch = QVUtils::g_Square_Pitch;
     QVUtils::g_Square_Yaw = QVUtils::g_Square_Pitch = 0.0; // the tower is a model of boxes
     for (const Case& k : cases) {
