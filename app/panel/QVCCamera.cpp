@@ -110,9 +110,10 @@ double Extent_Along(const Vec3d& extent, const Vec3d& axis)
 // from -y with z up: the front view of a file made z up. One lower along z than half its
 // narrower width keeps the default direction, from above then: flat both ways, a plaque lying
 // on its back or a coiled snake, its front would be nearly edge-on from every side. A car or a
-// teapot, lower than half its length but not than half its width, is seen from its front. Posed to its long side, a model half as long again
-// along the view as across it (an animal or a car facing the eye) is seen from its right side,
-// where its legs, wheels and length show, instead of head-on.
+// teapot, lower than half its length but not than half its width, is seen from its front.
+// Posed to its long side, a model half as long again along the view as across it (an animal
+// or a car facing the eye) is seen from its right side, where its legs, wheels and length
+// show, instead of head-on.
 View_Frame Frame_For(const std::vector<Vec3d>& points, const Model_Pose& pose)
 {
     Vec3d lo = points.front(), hi = points.front();
