@@ -324,6 +324,16 @@ private:
     // opening a model moves a light nobody turned to the new framing.
     QVOGLPanel::QVCCamera::View_Axes m_FramedAxes;
     QVOGLPanel::QVCCamera m_PlacedLight;
+    // The switches that decide a model's framing (g_Frame_Model, g_Classic, the turns and
+    // g_Eye_Pitch, g_Find_Up, g_Mirror_Up, g_Long_Side), as the main view was last framed with,
+    // and the camera that framing made: the window frames the model again when they change,
+    // and leaves a view the user moved alone.
+    using Framing_Switches = std::tuple<bool, bool, double, double, double, bool, bool, bool>;
+    static Framing_Switches Current_Framing_Switches();
+    void Remember_Framing();
+    void Frame_Again();
+    Framing_Switches m_FramingPlaced{};
+    QVOGLPanel::QVCCamera m_PlacedCamera;
     bool m_ShowTiming = true;
     std::unique_ptr<QVCIOProp> mp_IOProp;
     std::unique_ptr<QVCAIOProp> mp_AIOProp;

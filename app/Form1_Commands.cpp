@@ -33,6 +33,8 @@ void Form1::InputForm_PropertyChanged(QVCPropertyObject* changed)
     } else if (dynamic_cast<QVCAppProp*>(changed)) {
         // Only the drawing changes.
     } else if (dynamic_cast<QVCMeshParam*>(changed) || dynamic_cast<QVCAppParam*>(changed)) {
+        // New framing switches frame the model again, as opening it would.
+        Frame_Again();
         // A new place for the default light moves the light; one the user turned stays.
         if (m_LightPlaced != Current_Light_Switches()) {
             Default_Light();

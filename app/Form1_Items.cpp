@@ -410,6 +410,40 @@ void Form1::Model_Camera(double yaw, double pitch)
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Framed_Model_Camera(
         points, m_OGLPanel->Width(), m_OGLPanel->Height(), m_OGLPanel->Camera_Property(), kFill,
         yaw, pitch, posed.pose);
+    Remember_Framing();
+}
+
+Form1::Framing_Switches Form1::Current_Framing_Switches()
+{
+    return {QVUtils::g_Frame_Model, QVUtils::g_Classic, QVUtils::g_Square_Yaw,
+            QVUtils::g_Square_Pitch, QVUtils::g_Eye_Pitch, QVUtils::g_Find_Up,
+            QVUtils::g_Mirror_Up, QVUtils::g_Long_Side};
+}
+
+void Form1::Remember_Framing()
+{
+    m_FramingPlaced = Current_Framing_Switches();
+    if (m_OGLPanel)
+        m_PlacedCamera = m_OGLPanel->Camera();
+}
+
+void Form1::Frame_Again()
+{
+    if (m_FramingPlaced == Current_Framing_Switches())
+        return;
+    // A view the user moved, or a camera file's, stays; so does the light the user turned.
+    const bool moved = !m_OGLPanel || m_CameraBeside || !(m_OGLPanel->Camera() == m_PlacedCamera);
+    m_FramingPlaced = Current_Framing_Switches();
+    if (moved)
+        return;
+    const bool lit_as_placed = m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight;
+    Reset_Camera();
+    if (lit_as_placed) {
+        m_OGLLightTrack->Make_Current();
+        Default_Light();
+        m_OGLLightTrack->Invalidate();
+        m_OGLPanel->Make_Current();
+    }
 }
 
 bool Form1::Pose_Video_Camera()

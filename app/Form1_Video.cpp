@@ -292,6 +292,7 @@ void Form1::Video_Default_View()
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
     m_FramedAxes = {};
     const bool posed = Pose_Video_Camera();
+    Remember_Framing();
     m_OGLPanel->Invalidate();
     // A light nobody turned since it was placed follows the new view, as an image's does.
     if (m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight) {

@@ -358,6 +358,31 @@ TEST_F(ItemsFixture, FramedModelIsSeenFromALittleAboveItsDirection)
     }
 }
 
+// Changing a framing setting in the window frames the open model again, as opening it would,
+// and the light nobody turned follows; a view the user moved, and its light, stay.
+TEST_F(ItemsFixture, FramingSettingsChangedInTheWindowFrameTheModelAgain)
+{
+    const auto from = [](const QVOGLPanel::QVCCamera& c) { return (c.Eye() - c.Center()).Normalized(); };
+    Open(Model_Copy("reframe"));
+    QVCAppParam& param = form->AppItem()->AppParam();
+    const QVUtils::Vec3d level = from(panel.Camera());
+    const double light_up = from(light.Camera()).y;
+
+    param.set_Eye_Pitch(20.0);
+    form->InputForm_PropertyChanged(&param);
+    QVOGLPanel::QVCCamera expected;
+    expected.Look_At(level.x, level.y, level.z, 0, 0, 0, 0, 1, 0);
+    expected.Orbit(0.0, 20.0);
+    EXPECT_GT(from(panel.Camera()).Dot(from(expected)), 1.0 - 1e-9);
+    EXPECT_GT(from(light.Camera()).y, light_up + 0.2);
+
+    panel.Camera().Orbit(30.0, 0.0); // the user turns the view
+    const QVOGLPanel::QVCCamera moved = panel.Camera();
+    param.set_Eye_Pitch(0.0);
+    form->InputForm_PropertyChanged(&param);
+    EXPECT_TRUE(panel.Camera() == moved);
+}
+
 TEST_F(ItemsFixture, LoadedImageItemShowsImportanceColoursAndTheImageToolbar)
 {
     ASSERT_EQ(Open(Model_Copy("look")), "");
