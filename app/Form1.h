@@ -255,7 +255,8 @@ public:
     // direction orbited by yaw and pitch degrees (QVCCamera::Orbit) when they are not 0.
     void Model_Camera(double yaw = 0.0, double pitch = 0.0);
     // The camera the current item opened with when it had no camera file: a video's turned
-    // default camera (Video_Default_View), a model's framing (Model_Camera).
+    // default camera (Video_Default_View), a model's framing (Model_Camera); a light nobody
+    // turned since it was placed follows, as on opening.
     void Reset_Camera();
     // A video's default camera turned to the direction a still of the current model is
     // framed from (Model_Camera: z up, long side, thin axis, box turn), kept at its distance

@@ -434,16 +434,8 @@ void Form1::Frame_Again()
     // A view the user moved, or a camera file's, stays; so does the light the user turned.
     const bool moved = !m_OGLPanel || m_CameraBeside || !(m_OGLPanel->Camera() == m_PlacedCamera);
     m_FramingPlaced = Current_Framing_Switches();
-    if (moved)
-        return;
-    const bool lit_as_placed = m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight;
-    Reset_Camera();
-    if (lit_as_placed) {
-        m_OGLLightTrack->Make_Current();
-        Default_Light();
-        m_OGLLightTrack->Invalidate();
-        m_OGLPanel->Make_Current();
-    }
+    if (!moved)
+        Reset_Camera();
 }
 
 bool Form1::Pose_Video_Camera()

@@ -305,10 +305,20 @@ void Form1::Video_Default_View()
 void Form1::Reset_Camera()
 {
     QVCAppItem* item = mp_AppItem.get();
-    if (item && item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video)
-        Video_Default_View();
-    else
-        Model_Camera();
+    if (item && item->AppProp().App_Mode() == QVEnumAppMode::Zarvic_Video) {
+        Video_Default_View(); // it places a light nobody turned itself
+        return;
+    }
+    const bool lit_as_placed = m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight;
+    Model_Camera();
+    // A light nobody turned since it was placed follows the framing, as on opening.
+    if (lit_as_placed) {
+        m_OGLLightTrack->Make_Current();
+        Default_Light();
+        m_OGLLightTrack->Invalidate();
+        if (m_OGLPanel)
+            m_OGLPanel->Make_Current();
+    }
 }
 
 void Form1::MenuOpnZV_Click()
