@@ -42,6 +42,7 @@ void Print_Report(const ZarvicImage::QVCEmergenceReport::Figures& f)
     line("auc_blob_count", f.Auc_Blob_Count);
     line("auc_blob_area", f.Auc_Blob_Area);
     line("auc_best", f.Auc_Best);
+    line("auc_orientation", f.Auc_Orientation);
     line("shading_r", f.Shading_R);
     line("outline_covered", f.Outline_Covered);
 }

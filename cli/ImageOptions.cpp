@@ -76,6 +76,7 @@ void Json_Report(ZarvicImage::JsonWriter& json, const ZarvicImage::QVCEmergenceR
         .Field("blob_area", f.Auc_Blob_Area)
         .End_Object()
         .Field("auc_best", f.Auc_Best)
+        .Field("auc_orientation", f.Auc_Orientation)
         .Field("shading_r", f.Shading_R)
         .Field("outline_covered", f.Outline_Covered)
         .End_Object();

@@ -1,5 +1,6 @@
 #include "image/QVCEmergenceReport.h"
 
+#include "image/QVCBlobOrientation.h"
 #include "image/QVCWindowStats.h"
 
 #include <opencv2/imgproc.hpp>
@@ -216,6 +217,11 @@ void Local_Figures(const Bits& ink, const Bits& obj, QVCEmergenceReport::Figures
     f.Auc_Blob_Count = QVCEmergenceReport::Round_To(aucs[1], 3);
     f.Auc_Blob_Area = QVCEmergenceReport::Round_To(aucs[2], 3);
     f.Auc_Best = QVCEmergenceReport::Round_To(best, 3);
+    QVCBlobOrientation slant;
+    slant.Label(stats.Labels(), stats.Blobs());
+    f.Auc_Orientation = QVCEmergenceReport::Round_To(
+        QVCBlobOrientation::Separation(slant.Measure(windows[0], s), slant.Measure(windows[1], s)),
+        3);
 }
 
 double Pearson(const std::vector<double>& a, const std::vector<double>& b)

@@ -15,7 +15,8 @@ namespace ZarvicImage {
 // times), and for square windows wholly inside (>= 97 % object) against windows around the
 // object (<= 3 % object, wholly in the grown box) the two-sided rank AUC of three window
 // features: ink share, number of ink blobs (4-connected) whose centroid lies in the window,
-// and mean area of the blobs the window touches. 0.5: the windows cannot be told apart.
+// and mean area of the blobs the window touches. 0.5: the windows cannot be told apart. The
+// same windows are also compared by which way their blobs lie (QVCBlobOrientation).
 //
 // Global showing: the correlation, over object pixels more than 8 px from the background,
 // between ink density and the scene's darkness, both blurred by a Gaussian of sigma 6; and the
@@ -37,6 +38,9 @@ public:
         double Auc_Blob_Count = 0.0;
         double Auc_Blob_Area = 0.0;
         double Auc_Best = 0.0; // the largest of the three
+        // Our own cue beyond the three: the largest AUC of the windows' blob slant
+        // (QVCBlobOrientation), not part of Auc_Best.
+        double Auc_Orientation = 0.0;
         double Shading_R = 0.0;
         double Outline_Covered = 0.0;
     };

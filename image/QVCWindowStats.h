@@ -30,6 +30,10 @@ public:
     void Label(const cv::Mat& ink);
     // The features of each window (corners in the labelled ink, all inside it), in order.
     Features Measure(const std::vector<cv::Point>& windows, int side);
+    // The blob labels of the last Label (32-bit, 0 = no ink) and their number, background
+    // included.
+    const cv::Mat& Labels() const { return m_Labels; }
+    int Blobs() const { return m_Blobs; }
 
     // The two-sided rank AUC (Mann-Whitney, tied values sharing their mean rank) of two
     // samples: 0.5 when they cannot be told apart, 1 when they separate fully; NaN when

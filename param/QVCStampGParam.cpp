@@ -17,6 +17,7 @@ const QVCClassInfo& QVCStampGParam::Static_Class_Info()
             .Property("Touch_As_Object", &T::Touch_As_Object, &T::set_Touch_As_Object)
             .Property("Background_Trials", &T::Background_Trials, &T::set_Background_Trials)
             .Property("Turn_Splats", &T::Turn_Splats, &T::set_Turn_Splats)
+            .Property("Half_Turns", &T::Half_Turns, &T::set_Half_Turns)
             .Build();
     return info;
 }

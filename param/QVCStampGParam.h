@@ -46,6 +46,13 @@ public:
     // object's.
     bool Turn_Splats() const { return m_TurnSplats; }
     void set_Turn_Splats(bool value) { m_TurnSplats = value; }
+    // Whether a still picture's tiles turn their window by half turns only (none or 180
+    // degrees), not by any quarter turn. A splat squashed on a slanted face is a dash lying
+    // along the face; a quarter turn stands the dashes of a whole tile across those of the
+    // object and its other tiles, and the background became a mosaic of crossing hatches. A
+    // half turn keeps every dash's direction. Video frames keep the quarter turns.
+    bool Half_Turns() const { return m_HalfTurns; }
+    void set_Half_Turns(bool value) { m_HalfTurns = value; }
 
 private:
     double m_BaseProb = 1.0;
@@ -53,6 +60,7 @@ private:
     bool m_TouchAsObject = true;
     int m_BackgroundTrials = 3;
     bool m_TurnSplats = false;
+    bool m_HalfTurns = true;
     std::unique_ptr<QVCXFormParam> mp_PerturbSG;
     std::unique_ptr<QVCXFormParam> mp_PerturbDG;
     std::unique_ptr<QVCSGFilterParam> mp_Filter;

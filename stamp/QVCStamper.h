@@ -84,8 +84,9 @@ private:
                              std::size_t first, const QVCStampGParam& param,
                              QVCCopyField& field, bool redraw);
     // Copies of the tile's window's splats, each with its own small move, and its turn when
-    // `turn`.
-    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn);
+    // `turn`; the tile takes a random quarter turn, or a half turn or none when `half_turns`.
+    static void Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn,
+                           bool half_turns);
     // `touch_chance`: how often a copy touching ink already there is placed (QVCCopyField).
     static void Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index,
                          const QVUtils::Pnt2d& corner, const QVCStampGParam& param,

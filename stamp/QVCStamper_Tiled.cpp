@@ -220,7 +220,8 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     window->StampGrids().push_back(tile);
     // A video frame's copies keep their turn: its windows copy whole blobs, which the turn
     // does not pull out of line with neighbours (and frames measured worse without it).
-    Fill_Tiled(tile, param, param.Turn_Splats() || !windows->Look());
+    const bool still = windows->Look() != nullptr;
+    Fill_Tiled(tile, param, param.Turn_Splats() || !still, param.Half_Turns() && still);
     // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
     // the object keeps apart; a copy whose own small move and turn would make it touch ink
     // already there stays where the object has it, so the perturbation never joins blobs.
@@ -283,11 +284,15 @@ bool QVCStamper::Match_Object_Ink(QVCWndGCntr* windows, QVCStampGCntr* stamps,
     return false;
 }
 
-void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn)
+void QVCStamper::Fill_Tiled(QVCStampGrid* tile, const QVCStampGParam& param, bool turn,
+                            bool half_turns)
 {
     // Quarter turns keep the splat centres inside the square tile, so neighbouring tiles
-    // neither overlap nor leave gaps.
-    const int quarter = std::min(3, static_cast<int>(QV_Rand_Fraction() * 4.0));
+    // neither overlap nor leave gaps. Half turns take the same draw, so the rest of the
+    // picture's random sequence stays as it was.
+    int quarter = std::min(3, static_cast<int>(QV_Rand_Fraction() * 4.0));
+    if (half_turns)
+        quarter &= 2;
     tile->XForm().Translation() = Pnt2d(0.0, 0.0);
     tile->XForm().Angle() = 90.0 * quarter;
 

@@ -191,3 +191,27 @@ TEST(EmergenceReportTest, RoundsHalvesOnTheExactBinaryValue)
     EXPECT_DOUBLE_EQ(QVCEmergenceReport::Round_To(0.12345678, 4), 0.1235);
     EXPECT_TRUE(std::isnan(QVCEmergenceReport::Round_To(NAN, 3)));
 }
+
+TEST(EmergenceReportTest, OrientationTellsDashesLyingAcrossThoseOfTheObject)
+{
+    // Dashes 3 pixels long, one in every 4 x 2 cell: the same ink, blob count and blob area in
+    // every window, lying along x on the object and, in one case, along y around it.
+    const auto along_x = [](int y, int x) { return y % 2 == 0 && x % 4 < 3; };
+    const auto along_y = [](int y, int x) { return x % 2 == 0 && y % 4 < 3; };
+    struct Case {
+        const char* name;
+        Pixel_Rule around;
+        double orientation;
+    };
+    const Case cases[] = {{"dashes alike", along_x, 0.5}, {"dashes crossing", along_y, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Figures f = Measure([&](int y, int x) {
+            return In_Object(y, x) ? along_x(y, x) : c.around(y, x);
+        });
+        EXPECT_DOUBLE_EQ(f.Auc_Orientation, c.orientation);
+        EXPECT_LE(f.Auc_Best, 0.6);
+    }
+    // Single pixels have no slant.
+    EXPECT_DOUBLE_EQ(Measure(Checker).Auc_Orientation, 0.5);
+}

@@ -86,6 +86,7 @@ const Row kDefaults[] = {
     {"AppParam.StampGrid.Touch_As_Object", "bool", "true", "", ""},
     {"AppParam.StampGrid.Background_Trials", "int", "3", "", ""},
     {"AppParam.StampGrid.Turn_Splats", "bool", "false", "", ""},
+    {"AppParam.StampGrid.Half_Turns", "bool", "true", "", ""},
     {"AppParam.Fix_Rand", "bool", "true", "Others", ""},
     {"AppParam.Classic", "bool", "false", "Others", ""},
     {"AppParam.Frame_Model", "bool", "true", "Others", ""},

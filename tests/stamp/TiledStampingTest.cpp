@@ -534,6 +534,40 @@ TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
     }
 }
 
+// A still picture's tiles turn their window by half turns, so the dashes of squashed splats
+// keep the direction they have on the object; without Half_Turns, and in a video frame, the
+// tiles take every quarter turn.
+TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
+{
+    auto look = std::make_shared<QVCObjectLook>();
+    look->side = 30;
+    look->mask = object.clone();
+    look->corner = {350, 250};
+    struct Case {
+        bool still;
+        bool half_turns;
+        std::set<int> turns;
+    };
+    for (const Case& c : {Case{true, true, {0, 180}}, Case{true, false, {0, 90, 180, 270}},
+                          Case{false, true, {0, 90, 180, 270}}}) {
+        SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
+                                          << ", Half_Turns " << c.half_turns);
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
+        if (c.still)
+            windows[0]->Look() = look;
+        param.set_Background_Trials(1);
+        param.set_Half_Turns(c.half_turns);
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        std::set<int> turns;
+        for (const QVCGrid* tile : stamps[0]->Grids())
+            turns.insert(static_cast<int>(std::lround(tile->XForm().Angle())) % 360);
+        EXPECT_EQ(turns, c.turns);
+    }
+}
+
 // A still picture's copies take their small moves but keep the turn of the splat they copy
 // unless Turn_Splats; a video frame's windows (no object look) turn them either way.
 TEST_F(TiledStamping, StillCopiesKeepTheirSplatsTurnUnlessAskedToTurnThem)
