@@ -46,11 +46,11 @@ public:
     // object's.
     bool Turn_Splats() const { return m_TurnSplats; }
     void set_Turn_Splats(bool value) { m_TurnSplats = value; }
-    // Whether a still picture's tiles turn their window by half turns only (none or 180
+    // Whether the background's tiles turn their window by half turns only (none or 180
     // degrees), not by any quarter turn. A splat squashed on a slanted face is a dash lying
     // along the face; a quarter turn stands the dashes of a whole tile across those of the
     // object and its other tiles, and the background became a mosaic of crossing hatches. A
-    // half turn keeps every dash's direction. Video frames keep the quarter turns.
+    // half turn keeps every dash's direction.
     bool Half_Turns() const { return m_HalfTurns; }
     void set_Half_Turns(bool value) { m_HalfTurns = value; }
 

@@ -534,9 +534,9 @@ TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
     }
 }
 
-// A still picture's tiles turn their window by half turns, so the dashes of squashed splats
-// keep the direction they have on the object; without Half_Turns, and in a video frame, the
-// tiles take every quarter turn.
+// The tiles of a still picture and of a video frame turn their window by half turns, so the
+// dashes of squashed splats keep the direction they have on the object; without Half_Turns
+// the tiles take every quarter turn.
 TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
 {
     auto look = std::make_shared<QVCObjectLook>();
@@ -549,7 +549,7 @@ TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
         std::set<int> turns;
     };
     for (const Case& c : {Case{true, true, {0, 180}}, Case{true, false, {0, 90, 180, 270}},
-                          Case{false, true, {0, 90, 180, 270}}}) {
+                          Case{false, true, {0, 180}}, Case{false, false, {0, 90, 180, 270}}}) {
         SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
                                           << ", Half_Turns " << c.half_turns);
         QVUtils::Clear_Ptr_Vector(stamps);
