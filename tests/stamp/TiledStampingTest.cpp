@@ -89,6 +89,24 @@ struct TiledStamping : ::testing::Test {
         QVUtils::Clear_Ptr_Vector(windows);
     }
 
+    // Tiles six windows of 40 pixels, each with one 12-pixel square, in one trial: as a still
+    // picture's (with the object's look) or as a video frame's (without).
+    void Stamp_Six_Windows(bool still)
+    {
+        auto look = std::make_shared<QVCObjectLook>();
+        look->side = 30;
+        look->mask = object.clone();
+        look->corner = {350, 250};
+        QVUtils::Clear_Ptr_Vector(stamps);
+        QVUtils::Clear_Ptr_Vector(windows);
+        grids.Clear();
+        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
+        if (still)
+            windows[0]->Look() = look;
+        param.set_Background_Trials(1);
+        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+    }
+
     // The view pixels the drawn copies ink: every ink pixel's centre carried through the
     // tile's and the copy's display transforms, as the stamp container draws them.
     cv::Mat Ink() const
@@ -537,12 +555,8 @@ TEST(ShownSplats, OnlySplatsThePictureShowsAreCopied)
 // The tiles of a still picture and of a video frame turn their window by half turns, so the
 // dashes of squashed splats keep the direction they have on the object; without Half_Turns
 // the tiles take every quarter turn.
-TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
+TEST_F(TiledStamping, TilesTurnByHalfTurnsUnlessAskedForQuarterTurns)
 {
-    auto look = std::make_shared<QVCObjectLook>();
-    look->side = 30;
-    look->mask = object.clone();
-    look->corner = {350, 250};
     struct Case {
         bool still;
         bool half_turns;
@@ -552,15 +566,9 @@ TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
                           Case{false, true, {0, 180}}, Case{false, false, {0, 90, 180, 270}}}) {
         SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
                                           << ", Half_Turns " << c.half_turns);
-        QVUtils::Clear_Ptr_Vector(stamps);
-        QVUtils::Clear_Ptr_Vector(windows);
-        grids.Clear();
-        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
-        if (c.still)
-            windows[0]->Look() = look;
-        param.set_Background_Trials(1);
         param.set_Half_Turns(c.half_turns);
-        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        Stamp_Six_Windows(c.still);
+        ASSERT_FALSE(HasFatalFailure());
         std::set<int> turns;
         for (const QVCGrid* tile : stamps[0]->Grids())
             turns.insert(static_cast<int>(std::lround(tile->XForm().Angle())) % 360);
@@ -572,10 +580,6 @@ TEST_F(TiledStamping, StillTilesTurnByHalfTurnsOnly)
 // unless Turn_Splats; a video frame's windows (no object look) turn them either way.
 TEST_F(TiledStamping, StillCopiesKeepTheirSplatsTurnUnlessAskedToTurnThem)
 {
-    auto look = std::make_shared<QVCObjectLook>();
-    look->side = 30;
-    look->mask = object.clone();
-    look->corner = {350, 250};
     struct Case {
         bool still;
         bool turn_splats;
@@ -585,16 +589,10 @@ TEST_F(TiledStamping, StillCopiesKeepTheirSplatsTurnUnlessAskedToTurnThem)
                           Case{false, false, true}}) {
         SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
                                           << ", Turn_Splats " << c.turn_splats);
-        QVUtils::Clear_Ptr_Vector(stamps);
-        QVUtils::Clear_Ptr_Vector(windows);
-        grids.Clear();
-        windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
-        if (c.still)
-            windows[0]->Look() = look;
-        param.set_Background_Trials(1);
         param.set_Turn_Splats(c.turn_splats);
         param.Perturb_DG().set_Move_Factor(0.2);
-        ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
+        Stamp_Six_Windows(c.still);
+        ASSERT_FALSE(HasFatalFailure());
         int copies = 0, moved = 0, turned = 0;
         for (const QVCGrid* g : stamps[0]->Grids())
             for (const QVCDecalGrid* copy : static_cast<const QVCStampGrid*>(g)->DecalGrids()) {
