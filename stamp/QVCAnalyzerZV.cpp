@@ -31,8 +31,10 @@ bool QVCAnalyzerZV::Analyze(QVCDecalCntr* decals, QVCDecalGCntr* grids, QVCDecal
     // windows gather the merged blobs, which reach into windows their centres miss: a window
     // without a blob centre is not bare of ink, so only the windows kept count.
     QVCAnalyzerZI::Set_Object_Ink(*grids, *grids, *mask, windows, first, false);
-    for (std::size_t i = first; i < windows.size(); ++i)
+    for (std::size_t i = first; i < windows.size(); ++i) {
         windows[i]->Touch_Share() = 0.0;
+        windows[i]->Of_Whole_Blobs() = true;
+    }
     return true;
 }
 

@@ -219,8 +219,9 @@ void QVCStamper::Add_Tile(QVCStampGCntr* stamps, QVCWndGCntr* windows, int index
     tile->WindowGrid(window);
     window->StampGrids().push_back(tile);
     // A video frame's copies keep their turn: its windows copy whole blobs, which the turn
-    // does not pull out of line with neighbours (and frames measured worse without it).
-    Fill_Tiled(tile, param, param.Turn_Splats() || !windows->Look(), param.Half_Turns());
+    // does not pull out of line with neighbours (and frames measured worse without it). A
+    // still's do not, whether or not its object had windows to judge backgrounds by.
+    Fill_Tiled(tile, param, param.Turn_Splats() || windows->Of_Whole_Blobs(), param.Half_Turns());
     // A copy crowding one of a neighbouring tile is left out, so the seams do not merge splats
     // the object keeps apart; a copy whose own small move and turn would make it touch ink
     // already there stays where the object has it, so the perturbation never joins blobs.

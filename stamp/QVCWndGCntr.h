@@ -51,6 +51,11 @@ public:
     std::vector<Bare_Window>& Bare_Windows() { return m_BareWindows; }
     const std::vector<Bare_Window>& Bare_Windows() const { return m_BareWindows; }
 
+    // Whether the windows gather the object's blobs whole (a video frame's), not its splats
+    // one by one (a still picture's): copies of whole blobs take their own small turns.
+    bool& Of_Whole_Blobs() { return m_OfWholeBlobs; }
+    bool Of_Whole_Blobs() const { return m_OfWholeBlobs; }
+
     // The object's look window by window and where it lies, against which the stamper
     // judges the backgrounds it draws; none when not measured (the first drawing is kept).
     std::shared_ptr<const QVCObjectLook>& Look() { return m_Look; }
@@ -60,6 +65,7 @@ private:
     double m_ObjectInk = -1.0;
     double m_TouchShare = 1.0;
     double m_SeamTouchShare = 1.0;
+    bool m_OfWholeBlobs = false;
     std::vector<Bare_Window> m_BareWindows;
     std::shared_ptr<const QVCObjectLook> m_Look;
 };

@@ -90,8 +90,9 @@ struct TiledStamping : ::testing::Test {
     }
 
     // Tiles six windows of 40 pixels, each with one 12-pixel square, in one trial: as a still
-    // picture's (with the object's look) or as a video frame's (without).
-    void Stamp_Six_Windows(bool still)
+    // picture's (with the object's look unless `looked` is false: an object without windows
+    // inside it) or as a video frame's (windows of whole blobs).
+    void Stamp_Six_Windows(bool still, bool looked = true)
     {
         auto look = std::make_shared<QVCObjectLook>();
         look->side = 30;
@@ -101,8 +102,9 @@ struct TiledStamping : ::testing::Test {
         QVUtils::Clear_Ptr_Vector(windows);
         grids.Clear();
         windows.push_back(Square_Windows(grids, 6, 40, 12, 4));
-        if (still)
+        if (still && looked)
             windows[0]->Look() = look;
+        windows[0]->Of_Whole_Blobs() = !still;
         param.set_Background_Trials(1);
         ASSERT_TRUE(QVCStamperCPP::InstancePtr()->Stamp(windows, stamps, mask.get(), &param));
     }
@@ -577,21 +579,24 @@ TEST_F(TiledStamping, TilesTurnByHalfTurnsUnlessAskedForQuarterTurns)
 }
 
 // A still picture's copies take their small moves but keep the turn of the splat they copy
-// unless Turn_Splats; a video frame's windows (no object look) turn them either way.
+// unless Turn_Splats, also when its object had no window inside to be judged by; a video
+// frame's windows of whole blobs turn them either way.
 TEST_F(TiledStamping, StillCopiesKeepTheirSplatsTurnUnlessAskedToTurnThem)
 {
     struct Case {
         bool still;
+        bool looked;
         bool turn_splats;
         bool turned;
     };
-    for (const Case& c : {Case{true, false, false}, Case{true, true, true},
-                          Case{false, false, true}}) {
+    for (const Case& c : {Case{true, true, false, false}, Case{true, false, false, false},
+                          Case{true, true, true, true}, Case{false, false, false, true}}) {
         SCOPED_TRACE(::testing::Message() << (c.still ? "still" : "video frame")
+                                          << (c.looked ? "" : " without a look")
                                           << ", Turn_Splats " << c.turn_splats);
         param.set_Turn_Splats(c.turn_splats);
         param.Perturb_DG().set_Move_Factor(0.2);
-        Stamp_Six_Windows(c.still);
+        Stamp_Six_Windows(c.still, c.looked);
         ASSERT_FALSE(HasFatalFailure());
         int copies = 0, moved = 0, turned = 0;
         for (const QVCGrid* g : stamps[0]->Grids())
