@@ -237,12 +237,7 @@ void QVCImageJob::Keep_Last_Model(bool keep)
 }
 
 QVCImageJob::QVCImageJob()
-    : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Classic(QVUtils::g_Classic),
-      m_Frame_Model(QVUtils::g_Frame_Model), m_Light_Yaw(QVUtils::g_Light_Yaw),
-      m_Light_Pitch(QVUtils::g_Light_Pitch), m_Square_Yaw(QVUtils::g_Square_Yaw),
-      m_Square_Pitch(QVUtils::g_Square_Pitch), m_Eye_Pitch(QVUtils::g_Eye_Pitch),
-      m_Find_Up(QVUtils::g_Find_Up), m_Mirror_Up(QVUtils::g_Mirror_Up),
-      m_Long_Side(QVUtils::g_Long_Side)
+    : m_Fix_Rand(QVUtils::g_Fix_Rand), m_Switches(QVUtils::Picture_Switches::Now())
 {
 }
 
@@ -260,16 +255,7 @@ bool QVCImageJob::Prepare_Context(std::string& error)
 void QVCImageJob::Restore_Process_State() const
 {
     QVUtils::g_Fix_Rand = m_Fix_Rand;
-    QVUtils::g_Classic = m_Classic;
-    QVUtils::g_Frame_Model = m_Frame_Model;
-    QVUtils::g_Light_Yaw = m_Light_Yaw;
-    QVUtils::g_Light_Pitch = m_Light_Pitch;
-    QVUtils::g_Square_Yaw = m_Square_Yaw;
-    QVUtils::g_Square_Pitch = m_Square_Pitch;
-    QVUtils::g_Eye_Pitch = m_Eye_Pitch;
-    QVUtils::g_Find_Up = m_Find_Up;
-    QVUtils::g_Mirror_Up = m_Mirror_Up;
-    QVUtils::g_Long_Side = m_Long_Side;
+    m_Switches.Apply();
     QVUtils::QV_Rand_Restart();
     QVUtils::QVCTimer::InstancePtr()->Clear();
     QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();

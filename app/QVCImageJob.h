@@ -3,6 +3,7 @@
 #include "image/QVCEmergenceReport.h"
 #include "param/QVEnums.h"
 #include "utils/QVCOffscreenContext.h"
+#include "utils/QVClassic.h"
 #include "utils/QVFileRoles.h"
 
 #include <map>
@@ -81,16 +82,7 @@ private:
 
     QVUtils::QVCOffscreenContext m_Context;
     bool m_Fix_Rand;
-    bool m_Classic;
-    bool m_Frame_Model;
-    double m_Light_Yaw;
-    double m_Light_Pitch;
-    double m_Square_Yaw;
-    double m_Square_Pitch;
-    double m_Eye_Pitch;
-    bool m_Find_Up;
-    bool m_Mirror_Up;
-    bool m_Long_Side;
+    QVUtils::Picture_Switches m_Switches;
 };
 
 } // namespace ZarvicImage

@@ -64,4 +64,15 @@ extern bool g_Mirror_Up;
 // head-on. Off, it keeps the view along its length. AppParam.Long_Side shows and sets it.
 extern bool g_Long_Side;
 
+// All the switches above at one moment, so that work which may change them (a picture's
+// settings) can put them back afterwards.
+struct Picture_Switches {
+    bool classic, frame_model;
+    double light_yaw, light_pitch, square_yaw, square_pitch, eye_pitch;
+    bool find_up, mirror_up, long_side;
+
+    static Picture_Switches Now();
+    void Apply() const;
+};
+
 } // namespace QVUtils
