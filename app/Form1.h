@@ -258,6 +258,9 @@ public:
     // default camera (Video_Default_View), a model's framing (Model_Camera); a light nobody
     // turned since it was placed follows, as on opening.
     void Reset_Camera();
+    // Places again, for the view just framed, a light nobody turned since it was placed, as
+    // opening a model does; a light the user turned stays.
+    void Place_Untouched_Light();
     // A video's default camera turned to the direction a still of the current model is
     // framed from (Model_Camera: z up, long side, thin axis, box turn), kept at its distance
     // from its aim, with the light then placed for that view by Light_For_View(true, ...).

@@ -291,15 +291,10 @@ void Form1::Video_Default_View()
     m_OGLPanel->Make_Current();
     m_OGLPanel->Camera() = QVOGLPanel::QVCCamera::Default_Model_Camera();
     m_FramedAxes = {};
-    const bool posed = Pose_Video_Camera();
+    Pose_Video_Camera();
     Remember_Framing();
     m_OGLPanel->Invalidate();
-    // A light nobody turned since it was placed follows the new view, as an image's does.
-    if (m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight) {
-        m_OGLLightTrack->Make_Current();
-        Light_For_View(posed, false, 0.0, 0.0);
-        m_OGLLightTrack->Invalidate();
-    }
+    Place_Untouched_Light();
 }
 
 void Form1::Reset_Camera()
@@ -309,16 +304,19 @@ void Form1::Reset_Camera()
         Video_Default_View(); // it places a light nobody turned itself
         return;
     }
-    const bool lit_as_placed = m_OGLLightTrack && m_OGLLightTrack->Camera() == m_PlacedLight;
     Model_Camera();
-    // A light nobody turned since it was placed follows the framing, as on opening.
-    if (lit_as_placed) {
-        m_OGLLightTrack->Make_Current();
-        Default_Light();
-        m_OGLLightTrack->Invalidate();
-        if (m_OGLPanel)
-            m_OGLPanel->Make_Current();
-    }
+    Place_Untouched_Light();
+}
+
+void Form1::Place_Untouched_Light()
+{
+    if (!m_OGLLightTrack || !(m_OGLLightTrack->Camera() == m_PlacedLight))
+        return;
+    m_OGLLightTrack->Make_Current();
+    Default_Light();
+    m_OGLLightTrack->Invalidate();
+    if (m_OGLPanel)
+        m_OGLPanel->Make_Current();
 }
 
 void Form1::MenuOpnZV_Click()
