@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stamp/QVCInkBox.h"
+
 #include <opencv2/core.hpp>
 
 #include <vector>
@@ -80,6 +82,9 @@ protected:
     static void Begin_Decal_Drawing();
     static void End_Decal_Drawing();
     static void Draw_Patch(QVCDecal& decal);
+    // The patch textured only within `reach` (where its ink can be), then its depth alone
+    // everywhere: the pixels and depths of one textured drawing.
+    static void Draw_Ink_Then_Depth(QVCDecal& decal, const QVCInkBox::Box& reach);
     // The red channel of a window region, row 0 at the bottom.
     static cv::Mat Read_Red(int x, int y, int w, int h);
     // A decal drawn alone, as read back: the red channel of a window region, row 0 at the
@@ -93,10 +98,14 @@ protected:
     // not qualify. Decals whose boxes are apart share a drawing and a read-back: each is drawn
     // clipped to its own box, so no other decal reaches the pixels read for it. Call between
     // Begin_ and End_Decal_Drawing.
-    static std::vector<Alone_Read> Render_Alone(const std::vector<QVCDecal*>& decals);
+    static std::vector<Alone_Read> Render_Alone(const std::vector<QVCDecal*>& decals,
+                                                QVCInkBox& ink_box);
     // Every qualifying decal drawn together (later ones win on equal depth), read back over
-    // the mask rectangle. Call between Begin_ and End_Decal_Drawing.
-    static cv::Mat Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect);
+    // the mask rectangle; a patch far larger than its ink's reach drawn textured only there
+    // (Draw_Ink_Then_Depth). Call between Begin_ and End_Decal_Drawing, with the ink boxes
+    // of the same decals' Render_Alone when there was one.
+    static cv::Mat Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect,
+                                 QVCInkBox& ink_box);
     // Cuts the pure-black object pixels of the merged image into 4-connected blobs, one grid
     // each (blobs one pixel wide or high make none), with ink textures and outline flags
     // when Gen_Texture.

@@ -104,16 +104,17 @@ bool QVCAnalyzerZI::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
                             ? Make_Cut_Image(*mask, param->Breaker())
                             : cv::Mat();
 
+    QVCInkBox ink_box;
     Begin_Decal_Drawing();
     const std::size_t first = grids2->Grids().size();
     if (QVUtils::g_Classic)
-        Convert_Classic(decals, grids2, *mask, cut, *param);
+        Convert_Classic(decals, grids2, *mask, cut, *param, ink_box);
     else
-        Convert_With_Gaps(decals, grids2, *mask, *param);
+        Convert_With_Gaps(decals, grids2, *mask, *param, ink_box);
     if (param->Gen_Texture())
         for (std::size_t i = first; i < grids2->Grids().size(); ++i)
             static_cast<QVCDecalGrid*>(grids2->Grids()[i])->Create_Texture();
-    cv::Mat merged = Render_Merged(decals, mask->Rectangle());
+    cv::Mat merged = Render_Merged(decals, mask->Rectangle(), ink_box);
     End_Decal_Drawing();
     // Ink is what the picture shows as black: darker than mid grey, as for the per-decal
     // grids, so object blobs and their copies are measured alike.
@@ -126,9 +127,9 @@ bool QVCAnalyzerZI::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
 
 void QVCAnalyzerZI::Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                     QVCSampleMask& mask, const cv::Mat& cut,
-                                    const QVCDecalGParam& param)
+                                    const QVCDecalGParam& param, QVCInkBox& ink_box)
 {
-    std::vector<Alone_Read> reads = Render_Alone(decals);
+    std::vector<Alone_Read> reads = Render_Alone(decals, ink_box);
     for (std::size_t i = 0; i < decals.size(); ++i) {
         QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))

@@ -43,14 +43,15 @@ private:
     // lies on the cuts for Area_Ratio or more are hidden.
     static void Convert_Classic(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
                                 QVCSampleMask& mask, const cv::Mat& cut,
-                                const QVCDecalGParam& param);
+                                const QVCDecalGParam& param, QVCInkBox& ink_box);
     // `ink` has its pixel (0, 0) at window (x0, y0).
     static bool Cut_Hides(const cv::Mat& ink, int x0, int y0, QVCSampleMask& mask,
                           const cv::Mat& cut, const QVCDecalGParam& param);
     // Per-decal grids with ink darker than mid grey; decals with Gaps.Area_Ratio of their
     // ink in the outline gaps are hidden, unless that would hide them all.
     static void Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
-                                  QVCSampleMask& mask, const QVCDecalGParam& param);
+                                  QVCSampleMask& mask, const QVCDecalGParam& param,
+                                  QVCInkBox& ink_box);
     // From the decal drawn alone (Render_Alone), sets its Boundary flag; its grid holds the
     // pixels with red below ink_below, only those on the object when clip (so copies carry
     // what the picture shows of the splat); null when the ink spans one row or column. The

@@ -213,10 +213,11 @@ cv::Mat QVCAnalyzerZI::Gap_Zone(QVCSampleMask& mask, const QVCDecalGParam& param
 }
 
 void QVCAnalyzerZI::Convert_With_Gaps(std::vector<QVCDecal*>& decals, QVCDecalGCntr* grids2,
-                                      QVCSampleMask& mask, const QVCDecalGParam& param)
+                                      QVCSampleMask& mask, const QVCDecalGParam& param,
+                                      QVCInkBox& ink_box)
 {
     std::vector<std::pair<QVCDecal*, QVCDecalGrid*>> made;
-    std::vector<Alone_Read> reads = Render_Alone(decals);
+    std::vector<Alone_Read> reads = Render_Alone(decals, ink_box);
     for (std::size_t i = 0; i < decals.size(); ++i) {
         QVCDecal* decal = decals[i];
         if (!decal || !is_Qualified(*decal))

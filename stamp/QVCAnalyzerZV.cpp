@@ -51,8 +51,9 @@ bool QVCAnalyzerZV::Convert_Decals_to_DecalGrids(std::vector<QVCDecal*>& decals,
                         "Invalid mask rectangle");
         return false;
     }
+    QVCInkBox ink_box;
     Begin_Decal_Drawing();
-    const cv::Mat merged = Render_Merged(decals, mask->Rectangle());
+    const cv::Mat merged = Render_Merged(decals, mask->Rectangle(), ink_box);
     End_Decal_Drawing();
     Build_Merged_Grids(merged, *mask, grids, *param);
     return true;

@@ -128,12 +128,12 @@ std::vector<std::vector<std::size_t>> Group_Apart(const std::vector<Pixel_Box>& 
 
 } // namespace
 
-std::vector<QVCAnalyzer::Alone_Read> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& decals)
+std::vector<QVCAnalyzer::Alone_Read> QVCAnalyzer::Render_Alone(const std::vector<QVCDecal*>& decals,
+                                                           QVCInkBox& ink_box)
 {
     std::vector<Alone_Read> reads(decals.size());
     std::vector<Pixel_Box> boxes(decals.size());
     std::vector<std::size_t> drawn;
-    QVCInkBox ink_box;
     for (std::size_t i = 0; i < decals.size(); ++i)
         if (decals[i] && is_Qualified(*decals[i])) {
             const Pixel_Box rect = Box_Of(*decals[i]);
@@ -164,7 +164,42 @@ std::vector<QVCAnalyzer::Alone_Read> QVCAnalyzer::Render_Alone(const std::vector
     return reads;
 }
 
-cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect)
+namespace {
+
+// Whether the decal's patch spans so much more than its ink can reach that shading all of
+// it costs more than a second, depth-only drawing: faces that run far past their splat, as
+// the slivers of a fan.
+bool Ink_Far_Smaller(const Pixel_Box& patch, const Pixel_Box& reach)
+{
+    constexpr long long kFactor = 16;
+    const Pixel_Box ink = reach.Intersected(patch);
+    return static_cast<long long>(patch.w) * patch.h >
+           kFactor * (ink.Empty() ? 0LL : static_cast<long long>(ink.w) * ink.h);
+}
+
+} // namespace
+
+void QVCAnalyzer::Draw_Ink_Then_Depth(QVCDecal& decal, const QVCInkBox::Box& reach)
+{
+    // Within the reach the textured drawing is the one drawing of the patch, fragment for
+    // fragment. Outside it every texel is clear, so there the patch only leaves its depth
+    // (hiding what later decals draw behind it), and a depth-only drawing leaves the same
+    // depths: inside the reach they equal the stored ones and change nothing.
+    if (!reach.Empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(reach.x, reach.y, reach.w, reach.h);
+        Draw_Patch(decal);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    decal.Draw_Patch();
+    glEnable(GL_TEXTURE_2D);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid& rect,
+                                   QVCInkBox& ink_box)
 {
     // Neighbouring patches lie on the same surface; the offset and less-or-equal let the
     // later decal win where their depths tie.
@@ -173,9 +208,13 @@ cv::Mat QVCAnalyzer::Render_Merged(std::vector<QVCDecal*>& decals, const QVCGrid
     glDepthFunc(GL_LEQUAL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     int drawn = 0;
+    QVCInkBox::Box reach;
     for (QVCDecal* decal : decals)
         if (decal && is_Qualified(*decal)) {
-            Draw_Patch(*decal);
+            if (ink_box.Reach(*decal, reach) && Ink_Far_Smaller(Box_Of(*decal), reach))
+                Draw_Ink_Then_Depth(*decal, reach);
+            else
+                Draw_Patch(*decal);
             QVUtils::Finish_Every(drawn);
         }
     return Read_Red(static_cast<int>(rect.Corners()[0].x), static_cast<int>(rect.Corners()[0].y),

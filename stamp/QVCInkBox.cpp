@@ -121,6 +121,26 @@ bool QVCInkBox::Clear_Outside(unsigned int texture)
 
 QVCInkBox::Box QVCInkBox::Of(const QVCDecal& decal, const Box& rect)
 {
+    Box reach;
+    if (!Reach(decal, reach))
+        return rect;
+    return reach.Empty() ? Box{rect.x, rect.y, 0, 0} : reach.Intersected(rect);
+}
+
+bool QVCInkBox::Reach(const QVCDecal& decal, Box& reach)
+{
+    auto known = m_Reach.find(&decal);
+    if (known == m_Reach.end()) {
+        Box found;
+        const bool bounded = Find_Reach(decal, found);
+        known = m_Reach.emplace(&decal, std::make_pair(bounded, found)).first;
+    }
+    reach = known->second.second;
+    return known->second.first;
+}
+
+bool QVCInkBox::Find_Reach(const QVCDecal& decal, Box& reach)
+{
     auto known = m_Clear.find(decal.TextureID());
     if (known == m_Clear.end())
         known = m_Clear.emplace(decal.TextureID(), Clear_Outside(decal.TextureID())).first;
@@ -128,7 +148,7 @@ QVCInkBox::Box QVCInkBox::Of(const QVCDecal& decal, const Box& rect)
     const std::vector<OpenMesh::Vec2d>& tex = decal.TexCoordArray();
     const std::vector<unsigned int>& corners = decal.FaceArray();
     if (!known->second || tex.size() != points.size())
-        return rect;
+        return false;
 
     const QVUtils::QVCOGLProjector* projector = QVUtils::QVCOGLProjector::InstancePtr();
     // Window x, y of a point; false at or behind the eye.
@@ -148,27 +168,29 @@ QVCInkBox::Box QVCInkBox::Of(const QVCDecal& decal, const Box& rect)
         for (std::size_t k = 0; k < 3; ++k) {
             const unsigned int i = corners[f + k];
             if (i >= points.size() || !(projector->Clip_W(points[i][0], points[i][1], points[i][2]) > 0.0))
-                return rect; // a face reaching behind the eye may cover any pixel once clipped
+                return false; // a face reaching behind the eye may cover any pixel once clipped
             face.push_back({tex[i][0], tex[i][1], points[i]});
         }
         for (const Face_Point& q : In_Unit_Square(face)) {
             double wx = 0.0, wy = 0.0;
             if (!window(q.p, wx, wy))
-                return rect;
+                return false;
             lo_x = std::min(lo_x, wx), lo_y = std::min(lo_y, wy);
             hi_x = std::max(hi_x, wx), hi_y = std::max(hi_y, wy);
         }
     }
-    if (!(lo_x <= hi_x && lo_y <= hi_y))
-        return {rect.x, rect.y, 0, 0};
+    if (!(lo_x <= hi_x && lo_y <= hi_y)) {
+        reach = Box{};
+        return true;
+    }
     constexpr double kLimit = 1 << 28;
     if (std::max({std::fabs(lo_x), std::fabs(lo_y), std::fabs(hi_x), std::fabs(hi_y)}) > kLimit)
-        return rect;
+        return false;
     const int x0 = static_cast<int>(std::floor(lo_x)) - 2;
     const int y0 = static_cast<int>(std::floor(lo_y)) - 2;
-    const Box reach{x0, y0, static_cast<int>(std::floor(hi_x)) + 3 - x0,
-                    static_cast<int>(std::floor(hi_y)) + 3 - y0};
-    return reach.Intersected(rect);
+    reach = Box{x0, y0, static_cast<int>(std::floor(hi_x)) + 3 - x0,
+                static_cast<int>(std::floor(hi_y)) + 3 - y0};
+    return true;
 }
 
 } // namespace ZarvicImage

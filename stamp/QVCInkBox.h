@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 
 namespace ZarvicImage {
 
@@ -26,6 +27,11 @@ public:
     // against rounding. `rect` itself when its texture may leave ink outside the square or a
     // face reaches behind the eye. May be empty: no ink.
     Box Of(const QVCDecal& decal, const Box& rect);
+    // The same bound, not cut to any rectangle: false when the decal's ink may reach any
+    // pixel (a texture not clear outside its square, a face behind the eye), true with
+    // `reach` (empty: no ink) otherwise. Found once per decal: both drawings of the decals
+    // ask for it.
+    bool Reach(const QVCDecal& decal, Box& reach);
 
     // Whether sampling the texture outside its unit square gives clear texels: clamped
     // coordinates, a clear border colour and edge texels, no mipmaps. Binds the texture and
@@ -33,7 +39,10 @@ public:
     static bool Clear_Outside(unsigned int texture);
 
 private:
+    bool Find_Reach(const QVCDecal& decal, Box& reach);
+
     std::map<unsigned int, bool> m_Clear; // by texture, for one drawing
+    std::map<const QVCDecal*, std::pair<bool, Box>> m_Reach;
 };
 
 } // namespace ZarvicImage

@@ -377,6 +377,7 @@ struct Drawing_Steps : QVCAnalyzer {
     using QVCAnalyzer::End_Decal_Drawing;
     using QVCAnalyzer::Read_Red;
     using QVCAnalyzer::Render_Alone;
+    using QVCAnalyzer::Render_Merged;
 };
 
 // The read holds, pixel for pixel, what the decal drawn by itself on white leaves in that part
@@ -422,8 +423,9 @@ TEST_F(AnalyzerZI, DecalsDrawnTogetherReadAsIfEachWereDrawnAlone)
     decals.Decals().insert(decals.Decals().begin() + 2, nullptr);
 
     Drawing_Steps::Begin_Decal_Drawing();
+    QVCInkBox ink_box;
     const std::vector<Drawing_Steps::Alone_Read> together =
-        Drawing_Steps::Render_Alone(decals.Decals());
+        Drawing_Steps::Render_Alone(decals.Decals(), ink_box);
     ASSERT_EQ(together.size(), decals.Decals().size());
     for (std::size_t i = 0; i < decals.Decals().size(); ++i) {
         QVCDecal* d = decals.Decals()[i];
@@ -466,7 +468,9 @@ TEST_F(AnalyzerZI, LargeFacesAreReadOnlyWhereTheSplatCanInk)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, c.wrap);
         glBindTexture(GL_TEXTURE_2D, 0);
 
-        const std::vector<Drawing_Steps::Alone_Read> reads = Drawing_Steps::Render_Alone({d});
+        QVCInkBox ink_box;
+        const std::vector<Drawing_Steps::Alone_Read> reads =
+            Drawing_Steps::Render_Alone({d}, ink_box);
         ASSERT_EQ(reads.size(), 1u);
         Expect_Drawn_Alone(reads[0], *d);
         if (c.small_read) // the middle 15 x 15 and two pixels around it
@@ -475,4 +479,77 @@ TEST_F(AnalyzerZI, LargeFacesAreReadOnlyWhereTheSplatCanInk)
             EXPECT_EQ(reads[0].Red.size(), cv::Size(45, 45));
     }
     Drawing_Steps::End_Decal_Drawing();
+}
+
+namespace {
+
+void Clamp_To_Edge(const QVCDecal& d)
+{
+    glBindTexture(GL_TEXTURE_2D, d.TextureID());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// The axis-aligned quad (x0, y0) - (x1, y1) at depth z (larger: nearer) as two faces, with
+// texture coordinates u0 .. u1 and v0 .. v1.
+void Add_Quad(QVCDecal& d, double x0, double y0, double x1, double y1, double z, double u0,
+              double v0, double u1, double v1)
+{
+    const auto first = static_cast<unsigned int>(d.VertexArray().size());
+    d.VertexArray().insert(d.VertexArray().end(), {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
+    d.TexCoordArray().insert(d.TexCoordArray().end(), {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+    d.FaceArray().insert(d.FaceArray().end(),
+                         {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+int Ink_In(const cv::Mat& red, const cv::Rect& r)
+{
+    return cv::countNonZero(red(r) < 128);
+}
+
+} // namespace
+
+TEST_F(AnalyzerZI, MergedDrawingIsOneTexturedDrawingOfEachDecal)
+{
+    // A: a 60 x 60 patch whose texture square is 7 pixels in its middle, so far larger than
+    // where it can ink that it is drawn textured only there; its clear rest must still hide
+    // B drawn later behind it, and not D drawn later in front. C: a far small face with ink,
+    // then a near clear face over it in the same patch, which must not hide it.
+    cv::Mat dot = Pattern(7, 7, cv::Rect(1, 1, 5, 5));
+    QVCDecal* a = Add(2, 2, dot);
+    a->VertexArray().clear(), a->TexCoordArray().clear(), a->FaceArray().clear();
+    Add_Quad(*a, 2, 2, 62, 62, 0.5, -26.0 / 7, -26.0 / 7, 34.0 / 7, 34.0 / 7);
+    a->Rectangle().Create(Pnt2d(2, 2), 60, 60);
+    QVCDecal* b = Add(40, 40, Pattern(9, 9, cv::Rect(0, 0, 9, 9)));
+    for (auto& p : b->VertexArray())
+        p[2] = -0.5;
+    Add(8, 40, Pattern(9, 9, cv::Rect(0, 0, 9, 9)));
+    for (auto& p : decals.Decals().back()->VertexArray())
+        p[2] = 0.9;
+    QVCDecal* c = Add(75, 10, Pattern(5, 5, cv::Rect(1, 1, 3, 3)));
+    c->VertexArray().clear(), c->TexCoordArray().clear(), c->FaceArray().clear();
+    Add_Quad(*c, 75, 10, 80, 15, -0.5, 0, 0, 1, 1);
+    Add_Quad(*c, 63, 2, 96, 62, 0.5, 2, 2, 3, 3);
+    c->Rectangle().Create(Pnt2d(63, 2), 33, 60);
+    Clamp_To_Edge(*a);
+    Clamp_To_Edge(*c);
+
+    Drawing_Steps::Begin_Decal_Drawing();
+    QVCInkBox ink_box;
+    const cv::Mat merged = Drawing_Steps::Render_Merged(
+        decals.Decals(), QVCGrid(Pnt2d(0, 0), kWidth, kHeight), ink_box);
+    // The same decals, each drawn once with its texture everywhere.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (QVCDecal* d : decals.Decals())
+        Drawing_Steps::Draw_Patch(*d);
+    const cv::Mat once = Drawing_Steps::Read_Red(0, 0, kWidth, kHeight);
+    Drawing_Steps::End_Decal_Drawing();
+
+    ASSERT_EQ(merged.size(), once.size());
+    EXPECT_EQ(cv::countNonZero(merged != once), 0);
+    EXPECT_GT(Ink_In(merged, cv::Rect(28, 28, 7, 7)), 0) << "A's splat";
+    EXPECT_EQ(Ink_In(merged, cv::Rect(40, 40, 9, 9)), 0) << "B behind A's clear face";
+    EXPECT_GT(Ink_In(merged, cv::Rect(8, 40, 9, 9)), 0) << "D in front of it";
+    EXPECT_GT(Ink_In(merged, cv::Rect(75, 10, 5, 5)), 0) << "C under its own clear face";
 }
