@@ -80,7 +80,8 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
     if (decals && item->DecalGridCntr() && item->WindowGridCntrs().empty())
         return Fail(QVCImageJob::FAILED,
                     std::string("the splats left no ink on the model for the background to copy "
-                                "(the model is too small or too thin in this view): try ") +
+                                "(in this view the model is too small, too thin, or in pieces too "
+                                "small for a splat): try ") +
                         (form.ZIParam().Difficulty() != QVEnumDifficulty::Easy
                              ? "an easier --difficulty, "
                              : "") +

@@ -108,6 +108,15 @@ bool Parse_Integer(std::string_view text, long long& value)
     return code == std::errc() && stop == end;
 }
 
+// Optional sign, then digits only, however many.
+bool Is_Whole_Number(std::string_view text)
+{
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // Text split into lines, numbered from 1; a trailing '\r' is dropped. A byte-order mark is
 // stepped over rather than cut off, so that Pos() stays an offset into the file, as a binary
 // PLY body's messages need.
@@ -241,8 +250,16 @@ int Obj_Corner(std::string_view token, std::size_t vertices, int line, std::size
     long long index = 0;
     for (int i = 0; i < count; ++i) {
         long long value = 0;
-        if ((i == 0 || !parts[i].empty()) && !Parse_Integer(parts[i], value))
+        if ((i == 0 || !parts[i].empty()) && !Parse_Integer(parts[i], value)) {
+            // Digits past what an index can hold still name an index, one no file can have.
+            if (i != 1 && Is_Whole_Number(parts[i]))
+                Fail_At_Line(line, "face corner " + Quoted(token) + " names " +
+                                       (i == 0 ? "vertex " : "normal ") + std::string(parts[i]) +
+                                       " but " + std::to_string(i == 0 ? vertices : normals) +
+                                       (i == 0 ? " vertices" : " normals") +
+                                       " are defined before it");
             Fail_At_Line(line, "face corner " + Quoted(token) + " is not made of integer indices");
+        }
         if (i == 0)
             index = value;
         if (i == 2 && !parts[2].empty()) {

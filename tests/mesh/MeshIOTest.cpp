@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A face naming a vertex the file does not have is not silently dropped.
         Bad_Input{"bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 2 4 9\n",
                   "bad_index.obj:6: face corner '9' names vertex 9"},
+        Bad_Input{"huge_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999999999\n",
+                  "huge_index.obj:4: face corner '99999999999999999999' names vertex "
+                  "99999999999999999999 but 3 vertices are defined before it"},
         Bad_Input{"nan.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nv 1 1 0\nf 1 2 3\nf 1 3 4\n",
                   "nan.obj:2: vertex value 'nan' is not a finite number"},
         Bad_Input{"inf.obj", "v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n",
