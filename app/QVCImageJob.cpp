@@ -13,6 +13,8 @@
 #include "param/QVCPropertyPath.h"
 #include "param/QVCSampleParam.h"
 #include "param/QVCPropertyTree.h"
+#include "sampling/QVCSampleMask.h"
+#include "stamp/QVCDecalGCntr.h"
 #include "utils/QVAtomicFile.h"
 #include "utils/QVCSingleton.h"
 #include "utils/QVCOGLProjector.h"
@@ -23,9 +25,12 @@
 #include "utils/QVFileExtension.h"
 #include "utils/QVInputFile.h"
 #include "utils/QVRandom.h"
+#include "utils/Throw_Debug_Msg.h"
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -87,6 +92,37 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
                              : "") +
                         "another --seed or a larger --size");
     return Fail(QVCImageJob::FAILED, "the zarvic image could not be made (see the lines above)");
+}
+
+// The median width or height, in pixels, of the splats as drawn alone; 0 without any.
+double Median_Splat_Size(const QVCDecalGCntr& splats)
+{
+    std::vector<double> sizes;
+    for (const QVCGrid* g : splats.Grids())
+        sizes.push_back(std::max(g->Width(), g->Height()));
+    if (sizes.empty())
+        return 0.0;
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+    return sizes[sizes.size() / 2];
+}
+
+// A model thinner on screen than its splats are wide shows as a scatter of dashes that is
+// hardly told from the background: the picture is made, and the user told why.
+void Warn_If_Thinner_Than_Splats(QVCMeshItem* item)
+{
+    QVCSampleMask* mask = item ? item->SampleMask() : nullptr;
+    const QVCDecalGCntr* splats = item ? item->DecalGridCntr2() : nullptr;
+    if (!mask || !splats)
+        return;
+    const double widest = mask->Widest_Part();
+    const double splat = Median_Splat_Size(*splats);
+    if (widest > 0.0 && widest < splat)
+        Throw_Debug_Msg("QVCImageJob", "Run",
+                        "warning: the model is at most " + std::to_string(std::lround(widest)) +
+                            " pixels across in this view, less than its splats (" +
+                            std::to_string(std::lround(splat)) +
+                            "), and hardly shows: try smaller splats (ZIParam.Splat_Size) or "
+                            "another camera with --view");
 }
 
 // The read options are settled before the model is read; everything else after it.
@@ -341,6 +377,7 @@ Result QVCImageJob::Make(const Options& o)
             return Run_Failure(form, form.AppItem());
         }
         running.Drop();
+        Warn_If_Thinner_Than_Splats(app->CurMeshItem());
     }
     app->AppProp().set_Zarvic_Mode(o.Mode);
     panel.Invalidate(); // captures the camera the output is drawn with

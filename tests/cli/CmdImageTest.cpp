@@ -436,3 +436,30 @@ TEST(CmdImage, CarelesslyWrittenModelsMakeTheModelsPicture)
                   expected);
     }
 }
+
+TEST(CmdImage, ModelThinnerThanItsSplatsIsDrawnWithAWarning)
+{
+    // Boxes 100 and 8 units long and 1 unit thick: framed to the view, the long one is some
+    // 6 pixels thick, less than its splats; the short one is not.
+    const fs::path dir = Scratch_Subdir("image-thin");
+    for (const auto& [name, length] : {std::pair<const char*, double>{"rod", 100.0}, {"bar", 8.0}}) {
+        std::ofstream box(dir / (std::string(name) + ".obj"));
+        for (int i = 0; i < 8; ++i)
+            box << "v " << (i & 1 ? length : 0.0) << " " << (i & 2 ? 1 : 0) << " " << (i & 4 ? 1 : 0)
+                << "\n";
+        box << "f 1 3 4 2\nf 5 6 8 7\nf 1 2 6 5\nf 3 7 8 4\nf 1 5 7 3\nf 2 4 8 6\n";
+    }
+    for (const auto& [name, warned] : {std::pair<const char*, bool>{"rod", true}, {"bar", false}}) {
+        SCOPED_TRACE(name);
+        const fs::path out = dir / (std::string(name) + ".png");
+        const Zarvic_Result r =
+            Run_Zarvic("image " + Quoted(dir / (std::string(name) + ".obj")) + " -o " + Quoted(out));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(out));
+        EXPECT_EQ(r.err.find("warning: the model is at most") != std::string::npos, warned)
+            << r.err;
+        if (warned) {
+            EXPECT_TRUE(r.err.find("less than its splats") != std::string::npos) << r.err;
+        }
+    }
+}
