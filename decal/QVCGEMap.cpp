@@ -158,10 +158,11 @@ cv::Vec4d Eye_Of(QVUtils::QVCOGLProjector& projector)
 // their storage; the position map covers the whole mesh and is -1 outside the current patch.
 class Patch_Builder {
 public:
-    Patch_Builder(QVCAppMesh& mesh, QVUtils::QVCOGLProjector& projector, bool surface_plane)
+    Patch_Builder(QVCAppMesh& mesh, QVUtils::QVCOGLProjector& projector, bool surface_plane,
+                  double patch_reach)
         : m_Mesh(mesh), m_VFlags(mesh.Vertex_Flags()), m_FFlags(mesh.Face_Flags()),
           m_Position(mesh.n_vertices(), -1), m_Eye(Eye_Of(projector)),
-          m_Surface_Plane(surface_plane)
+          m_Surface_Plane(surface_plane), m_Patch_Reach(patch_reach)
     {
         std::copy(projector.Viewport(), projector.Viewport() + 4, m_Viewport);
     }
@@ -518,7 +519,22 @@ private:
         }
     }
 
-    // Keeps the faces whose three vertices all stayed in the patch.
+    // Whether a face of a view-sized splat's patch comes near enough its point to belong to
+    // it (within Patch_Reach radii); always, for other splats or with Patch_Reach 0.
+    bool Near_Point(QVCDecal& decal, const unsigned int tri[3]) const
+    {
+        if (!(m_Patch_Reach > 0.0) || !decal.View_Sized() || !(decal.Radius() > 0.0))
+            return true;
+        const auto at = [](const OpenMesh::Vec3d& p) { return QVUtils::Vec3d(p[0], p[1], p[2]); };
+        const std::vector<OpenMesh::Vec3d>& points = decal.VertexArray();
+        const QVUtils::Vec3d centre = at(decal.Point3D());
+        const QVUtils::Vec3d nearest = QVUtils::Closest_On_Triangle(
+            centre, at(points[tri[0]]), at(points[tri[1]]), at(points[tri[2]]));
+        return (nearest - centre).Length() <= m_Patch_Reach * decal.Radius();
+    }
+
+    // Keeps the faces whose three vertices all stayed in the patch, and that come near the
+    // splat's point (Near_Point).
     void Fill_Faces(QVCDecal& decal)
     {
         m_Faces.swap(decal.FaceIndices());
@@ -536,7 +552,7 @@ private:
                 }
                 tri[k++] = static_cast<unsigned int>(m_Position[u.idx()]);
             }
-            if (outside || k != 3)
+            if (outside || k != 3 || !Near_Point(decal, tri))
                 continue;
             decal.FaceIndices().push_back(f);
             corners.insert(corners.end(), tri, tri + 3);
@@ -574,6 +590,7 @@ private:
     // direction (w = 0) when it is parallel.
     cv::Vec4d m_Eye;
     bool m_Surface_Plane; // a view-sized splat lies in the plane of the surface it is seen on
+    double m_Patch_Reach; // faces farther than this many radii from a view-sized splat's point
 };
 
 } // namespace
@@ -591,7 +608,7 @@ bool QVCGEMap::Parameterize(QVCAppMesh* mesh, std::vector<QVCDecal*>& decals,
         return false;
     }
     Patch_Builder builder(*mesh, *QVUtils::QVCOGLProjector::InstancePtr(),
-                          param->Surface_Plane());
+                          param->Surface_Plane(), param->Patch_Reach());
     for (QVCDecal* decal : decals)
         if (decal && decal->Visible())
             builder.Build(*decal);

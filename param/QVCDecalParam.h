@@ -51,6 +51,13 @@ public:
     // where such splats could take no ink).
     bool Seen_Face() const { return m_SeenFace; }
     void set_Seen_Face(bool value) { m_SeenFace = value; }
+    // A view-sized splat's patch keeps only the faces that come within Patch_Reach times its
+    // radius of its point. On a coarse model the faces round the nearest corner include faces
+    // behind the surface, which the splat's flat map lays over its own square: drawn alone,
+    // the splat printed again on a tetrahedron's back faces, and its copies carried the
+    // ghosts. 0: every face round the grown vertices (the pictures of earlier versions).
+    double Patch_Reach() const { return m_PatchReach; }
+    void set_Patch_Reach(double value) { m_PatchReach = value; }
 
 private:
     int m_Number = 0;
@@ -62,6 +69,7 @@ private:
     std::unique_ptr<QVCRange> mp_ImptnRange;
     bool m_SurfacePlane = true;
     bool m_SeenFace = true;
+    double m_PatchReach = 2.0;
 };
 
 } // namespace ZarvicImage

@@ -2,6 +2,7 @@
 #include "decal/QVCGEMap.h"
 #include "param/QVCDecalParam.h"
 #include "utils/QVCOGLProjector.h"
+#include "utils/QVClosestPoint.h"
 
 #include "DecalTestMesh.h"
 
@@ -501,3 +502,46 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// A tetrahedron's faces round the corner nearest a splat on its slanted side include one of
+// its other sides, which the splat's flat map lays over the splat's own square: it printed
+// there again, behind the surface. Its patch keeps only the faces within Patch_Reach radii
+// of its point; 0 keeps every face round the corner, as earlier versions did.
+TEST(GEMap, ViewSizedPatchKeepsTheFacesNearItsPoint)
+{
+    Set_Identity_Camera();
+    auto mesh = Ready_Mesh(Write_Scratch(
+        "tetrahedron.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n"));
+    ASSERT_TRUE(mesh);
+    const P point(0.55, 0.25, 0.2); // on the slanted side x + y + z = 1, near corner (1, 0, 0)
+    const double radius = 0.05;
+    for (const auto& [reach, far_face] : {std::pair<double, bool>{2.0, false}, {0.0, true}}) {
+        SCOPED_TRACE("Patch_Reach " + std::to_string(reach));
+        QVCDecalParam param;
+        param.set_Patch_Reach(reach);
+        QVCDecalCntr decals;
+        QVCDecal* decal = New_Decal(*mesh, Nearest_Vertex(*mesh, point), radius);
+        decal->Point3D() = point;
+        decal->View_Sized() = true;
+        decals.Decals().push_back(decal);
+        ASSERT_TRUE(QVCGEMap::InstancePtr()->Parameterize(mesh.get(), &decals, &param));
+        EXPECT_TRUE(All_Marks_Zero(*mesh));
+        const QVCDecal& d = *decals.Decals()[0];
+        const std::vector<unsigned int>& corners = d.FaceArray();
+        ASSERT_FALSE(corners.empty());
+        bool on_its_side = false, far = false;
+        for (std::size_t f = 0; f + 2 < corners.size(); f += 3) {
+            const auto at = [&](int k) {
+                const P& p = d.VertexArray()[corners[f + k]];
+                return QVUtils::Vec3d(p[0], p[1], p[2]);
+            };
+            const QVUtils::Vec3d q =
+                QVUtils::Closest_On_Triangle({point[0], point[1], point[2]}, at(0), at(1), at(2));
+            const double gap = (q - QVUtils::Vec3d(point[0], point[1], point[2])).Length();
+            on_its_side = on_its_side || gap < 1e-9;
+            far = far || gap > 2.0 * radius;
+        }
+        EXPECT_TRUE(on_its_side);
+        EXPECT_EQ(far, far_face);
+    }
+}

@@ -164,6 +164,7 @@ const Row kDefaults[] = {
     {"MeshParam.Decal.Imptn_Range.Maximum", "double", "1", "", ""},
     {"MeshParam.Decal.Surface_Plane", "bool", "true", "Shape", ""},
     {"MeshParam.Decal.Seen_Face", "bool", "true", "Shape", ""},
+    {"MeshParam.Decal.Patch_Reach", "double", "2", "Shape", ""},
     {"MeshParam.DecalGrid", "QVCDecalGParam", "Decal Grid Parameters", "Decal Grid", ""},
     {"MeshParam.DecalGrid.Gen_Texture", "bool", "true", "", ""},
     {"MeshParam.DecalGrid.Bdry_Ratio", "double", "0.01", "", ""},
