@@ -525,11 +525,10 @@ private:
     {
         if (!(m_Patch_Reach > 0.0) || !decal.View_Sized() || !(decal.Radius() > 0.0))
             return true;
-        const auto at = [](const OpenMesh::Vec3d& p) { return QVUtils::Vec3d(p[0], p[1], p[2]); };
         const std::vector<OpenMesh::Vec3d>& points = decal.VertexArray();
-        const QVUtils::Vec3d centre = at(decal.Point3D());
+        const QVUtils::Vec3d centre = To_Vec3d(decal.Point3D());
         const QVUtils::Vec3d nearest = QVUtils::Closest_On_Triangle(
-            centre, at(points[tri[0]]), at(points[tri[1]]), at(points[tri[2]]));
+            centre, To_Vec3d(points[tri[0]]), To_Vec3d(points[tri[1]]), To_Vec3d(points[tri[2]]));
         return (nearest - centre).Length() <= m_Patch_Reach * decal.Radius();
     }
 
