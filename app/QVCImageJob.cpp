@@ -61,8 +61,8 @@ Result Run_Failure(Form1& form, QVCAppItem* app)
         const cv::Rect box = pixels > 0 ? cv::boundingRect(seen) : cv::Rect();
         if (pixels == 0)
             return Fail(QVCImageJob::FAILED,
-                        "the camera sees nothing of the model (out of view, or a flat model "
-                        "seen edge-on): choose another camera with --view");
+                        "the camera sees nothing of the model (out of view, a flat model seen "
+                        "edge-on, or thinner than a pixel): choose another camera with --view");
         if (box.width < 2 || box.height < 2)
             return Fail(QVCImageJob::FAILED,
                         "the camera sees the model only as a line or a dot (" +
