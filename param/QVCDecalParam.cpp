@@ -21,6 +21,7 @@ const QVCClassInfo& QVCDecalParam::Static_Class_Info()
             .Property("Surface_Plane", &T::Surface_Plane, &T::set_Surface_Plane).In("Shape")
             .Property("Seen_Face", &T::Seen_Face, &T::set_Seen_Face).In("Shape")
             .Property("Patch_Reach", &T::Patch_Reach, &T::set_Patch_Reach).In("Shape")
+            .At_Least(0.0)
             .Build();
     return info;
 }
